@@ -1,0 +1,36 @@
+#pragma once
+// Run-time loading of a shared library by bare name through the normal
+// loader search (never the current directory), with RAII release.
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class DynamicLibrary {
+public:
+    virtual ~DynamicLibrary() = default;
+    // The entry point of that name, or null when the library lacks it.
+    virtual void* Symbol(const char* name) const = 0;
+
+    template <class Fn>
+    Fn Bind(const char* name) const
+    {
+        return reinterpret_cast<Fn>(Symbol(name));
+    }
+};
+
+class LibraryLoader {
+public:
+    virtual ~LibraryLoader() = default;
+    // Null when the library cannot be loaded.
+    virtual std::unique_ptr<DynamicLibrary> Load(const std::string& fileName) = 0;
+};
+
+// The system loader (dlopen). A name containing a slash is refused, so a
+// library is only ever found on the loader path.
+class SystemLibraryLoader final : public LibraryLoader {
+public:
+    std::unique_ptr<DynamicLibrary> Load(const std::string& fileName) override;
+};
+
+} // namespace fw

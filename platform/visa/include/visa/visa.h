@@ -1,0 +1,202 @@
+/* VISA C API, written from the public VISA standard (VPP-4.3): status codes,
+ * attribute identifiers and the entry points this product serves or calls. */
+#ifndef CVS_VISA_VISA_H
+#define CVS_VISA_VISA_H
+
+#include "visatype.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define VI_API __attribute__((visibility("default")))
+#else
+#define VI_API
+#endif
+
+/* The standard writes negative codes as their 32-bit pattern. */
+#define VI_STATUS_(x) ((ViStatus)(ViUInt32)(x))
+
+/* Completion and warning codes */
+#define VI_SUCCESS_EVENT_EN VI_STATUS_(0x3FFF0002u)
+#define VI_SUCCESS_EVENT_DIS VI_STATUS_(0x3FFF0003u)
+#define VI_SUCCESS_QUEUE_EMPTY VI_STATUS_(0x3FFF0004u)
+#define VI_SUCCESS_TERM_CHAR VI_STATUS_(0x3FFF0005u)
+#define VI_SUCCESS_MAX_CNT VI_STATUS_(0x3FFF0006u)
+#define VI_WARN_QUEUE_OVERFLOW VI_STATUS_(0x3FFF000Cu)
+#define VI_WARN_CONFIG_NLOADED VI_STATUS_(0x3FFF0077u)
+#define VI_SUCCESS_DEV_NPRESENT VI_STATUS_(0x3FFF007Du)
+#define VI_WARN_NULL_OBJECT VI_STATUS_(0x3FFF0082u)
+#define VI_WARN_NSUP_ATTR_STATE VI_STATUS_(0x3FFF0084u)
+#define VI_WARN_UNKNOWN_STATUS VI_STATUS_(0x3FFF0085u)
+#define VI_SUCCESS_SYNC VI_STATUS_(0x3FFF009Bu)
+
+/* Error codes */
+#define VI_ERROR_SYSTEM_ERROR VI_STATUS_(0xBFFF0000u)
+#define VI_ERROR_INV_OBJECT VI_STATUS_(0xBFFF000Eu)
+#define VI_ERROR_INV_SESSION VI_ERROR_INV_OBJECT
+#define VI_ERROR_RSRC_LOCKED VI_STATUS_(0xBFFF000Fu)
+#define VI_ERROR_INV_EXPR VI_STATUS_(0xBFFF0010u)
+#define VI_ERROR_RSRC_NFOUND VI_STATUS_(0xBFFF0011u)
+#define VI_ERROR_INV_RSRC_NAME VI_STATUS_(0xBFFF0012u)
+#define VI_ERROR_INV_ACC_MODE VI_STATUS_(0xBFFF0013u)
+#define VI_ERROR_TMO VI_STATUS_(0xBFFF0015u)
+#define VI_ERROR_CLOSING_FAILED VI_STATUS_(0xBFFF0016u)
+#define VI_ERROR_NSUP_ATTR VI_STATUS_(0xBFFF001Du)
+#define VI_ERROR_NSUP_ATTR_STATE VI_STATUS_(0xBFFF001Eu)
+#define VI_ERROR_ATTR_READONLY VI_STATUS_(0xBFFF001Fu)
+#define VI_ERROR_INV_EVENT VI_STATUS_(0xBFFF0026u)
+#define VI_ERROR_INV_MECH VI_STATUS_(0xBFFF0027u)
+#define VI_ERROR_NENABLED VI_STATUS_(0xBFFF002Fu)
+#define VI_ERROR_ABORT VI_STATUS_(0xBFFF0030u)
+#define VI_ERROR_BERR VI_STATUS_(0xBFFF0038u)
+#define VI_ERROR_ALLOC VI_STATUS_(0xBFFF003Cu)
+#define VI_ERROR_INV_MASK VI_STATUS_(0xBFFF003Du)
+#define VI_ERROR_IO VI_STATUS_(0xBFFF003Eu)
+#define VI_ERROR_INV_SPACE VI_STATUS_(0xBFFF004Eu)
+#define VI_ERROR_INV_OFFSET VI_STATUS_(0xBFFF0051u)
+#define VI_ERROR_INV_WIDTH VI_STATUS_(0xBFFF0052u)
+#define VI_ERROR_NSUP_OFFSET VI_STATUS_(0xBFFF0054u)
+#define VI_ERROR_WINDOW_NMAPPED VI_STATUS_(0xBFFF0057u)
+#define VI_ERROR_NSUP_OPER VI_STATUS_(0xBFFF0067u)
+#define VI_ERROR_USER_BUF VI_STATUS_(0xBFFF0071u)
+#define VI_ERROR_RSRC_BUSY VI_STATUS_(0xBFFF0072u)
+#define VI_ERROR_INV_PARAMETER VI_STATUS_(0xBFFF0078u)
+#define VI_ERROR_INV_SIZE VI_STATUS_(0xBFFF007Bu)
+#define VI_ERROR_WINDOW_MAPPED VI_STATUS_(0xBFFF0080u)
+#define VI_ERROR_NIMPL_OPER VI_STATUS_(0xBFFF0081u)
+#define VI_ERROR_INV_LENGTH VI_STATUS_(0xBFFF0083u)
+#define VI_ERROR_INV_MODE VI_STATUS_(0xBFFF0091u)
+#define VI_ERROR_LIBRARY_NFOUND VI_STATUS_(0xBFFF009Eu)
+#define VI_ERROR_CONN_LOST VI_STATUS_(0xBFFF00A6u)
+
+/* Attributes, with the width of each value in comments */
+#define VI_ATTR_RSRC_CLASS 0xBFFF0001u        /* ViString */
+#define VI_ATTR_RSRC_NAME 0xBFFF0002u         /* ViString */
+#define VI_ATTR_RSRC_IMPL_VERSION 0x3FFF0003u /* ViUInt32 */
+#define VI_ATTR_RSRC_LOCK_STATE 0x3FFF0004u   /* ViUInt32 */
+#define VI_ATTR_MAX_QUEUE_LENGTH 0x3FFF0005u  /* ViUInt32 */
+#define VI_ATTR_USER_DATA 0x3FFF0007u         /* ViAddr-sized */
+#define VI_ATTR_SEND_END_EN 0x3FFF0016u       /* ViBoolean */
+#define VI_ATTR_TERMCHAR 0x3FFF0018u          /* ViUInt8 */
+#define VI_ATTR_TMO_VALUE 0x3FFF001Au         /* ViUInt32 */
+#define VI_ATTR_IO_PROT 0x3FFF001Cu           /* ViUInt16 */
+#define VI_ATTR_SUPPRESS_END_EN 0x3FFF0036u   /* ViBoolean */
+#define VI_ATTR_TERMCHAR_EN 0x3FFF0038u       /* ViBoolean */
+#define VI_ATTR_MAINFRAME_LA 0x3FFF0070u      /* ViInt16 */
+#define VI_ATTR_MANF_NAME 0xBFFF0072u         /* ViString */
+#define VI_ATTR_MODEL_NAME 0xBFFF0077u        /* ViString */
+#define VI_ATTR_VXI_LA 0x3FFF00D5u            /* ViInt16 */
+#define VI_ATTR_MANF_ID 0x3FFF00D9u           /* ViUInt16 */
+#define VI_ATTR_MEM_SPACE 0x3FFF00DEu         /* ViUInt16 */
+#define VI_ATTR_MODEL_CODE 0x3FFF00DFu        /* ViUInt16 */
+#define VI_ATTR_SLOT 0x3FFF00E8u              /* ViInt16 */
+#define VI_ATTR_INTF_INST_NAME 0xBFFF00E9u    /* ViString */
+#define VI_ATTR_RSRC_SPEC_VERSION 0x3FFF0170u /* ViUInt32 */
+#define VI_ATTR_INTF_TYPE 0x3FFF0171u         /* ViUInt16 */
+#define VI_ATTR_GPIB_PRIMARY_ADDR 0x3FFF0172u /* ViUInt16 */
+#define VI_ATTR_GPIB_SECONDARY_ADDR 0x3FFF0173u /* ViUInt16 */
+#define VI_ATTR_RSRC_MANF_NAME 0xBFFF0174u    /* ViString */
+#define VI_ATTR_RSRC_MANF_ID 0x3FFF0175u      /* ViUInt16 */
+#define VI_ATTR_INTF_NUM 0x3FFF0176u          /* ViUInt16 */
+
+/* Interface types */
+#define VI_INTF_GPIB 1
+#define VI_INTF_VXI 2
+#define VI_INTF_GPIB_VXI 3
+#define VI_INTF_ASRL 4
+#define VI_INTF_PXI 5
+#define VI_INTF_TCPIP 6
+#define VI_INTF_USB 7
+
+/* Address spaces */
+#define VI_LOCAL_SPACE 0
+#define VI_A16_SPACE 1
+#define VI_A24_SPACE 2
+#define VI_A32_SPACE 3
+#define VI_A64_SPACE 4
+
+/* Open, time-out, lock and buffer constants */
+#define VI_NO_LOCK 0
+#define VI_EXCLUSIVE_LOCK 1
+#define VI_SHARED_LOCK 2
+#define VI_LOAD_CONFIG 4
+#define VI_TMO_IMMEDIATE 0u
+#define VI_TMO_INFINITE 0xFFFFFFFFu
+#define VI_FIND_BUFLEN 256
+#define VI_READ_BUF 1
+#define VI_WRITE_BUF 2
+#define VI_READ_BUF_DISCARD 4
+#define VI_WRITE_BUF_DISCARD 8
+#define VI_IO_IN_BUF 16
+#define VI_IO_OUT_BUF 32
+#define VI_IO_IN_BUF_DISCARD 64
+#define VI_IO_OUT_BUF_DISCARD 128
+
+/* Events */
+#define VI_EVENT_SERVICE_REQ 0x3FFF200Bu
+#define VI_ALL_ENABLED_EVENTS 0x3FFF7FFFu
+#define VI_QUEUE 1
+#define VI_HNDLR 2
+#define VI_SUSPEND_HNDLR 4
+#define VI_ALL_MECH 0xFFFF
+
+/* Resource manager, search and sessions */
+VI_API ViStatus viOpenDefaultRM(ViPSession vi);
+VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt,
+                           ViChar desc[]);
+VI_API ViStatus viFindNext(ViFindList vi, ViChar desc[]);
+VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType,
+                            ViPUInt16 intfNum);
+VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType,
+                              ViPUInt16 intfNum, ViChar rsrcClass[], ViChar expandedUnaliasedName[],
+                              ViChar aliasIfExists[]);
+VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout,
+                       ViPSession vi);
+VI_API ViStatus viClose(ViObject vi);
+VI_API ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue);
+VI_API ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue);
+VI_API ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]);
+
+/* Message-based I/O */
+VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt);
+VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt);
+VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask);
+VI_API ViStatus viClear(ViSession vi);
+VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status);
+
+/* Events */
+VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism,
+                              ViEventFilter context);
+VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
+VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
+
+/* Register-based I/O */
+VI_API ViStatus viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset,
+                             ViBusSize mapSize, ViBoolean access, ViAddr suggested,
+                             ViPAddr address);
+VI_API ViStatus viUnmapAddress(ViSession vi);
+VI_API ViStatus viPeek8(ViSession vi, ViAddr address, ViPUInt8 val8);
+VI_API ViStatus viPeek16(ViSession vi, ViAddr address, ViPUInt16 val16);
+VI_API ViStatus viPeek32(ViSession vi, ViAddr address, ViPUInt32 val32);
+VI_API ViStatus viPoke8(ViSession vi, ViAddr address, ViUInt8 val8);
+VI_API ViStatus viPoke16(ViSession vi, ViAddr address, ViUInt16 val16);
+VI_API ViStatus viPoke32(ViSession vi, ViAddr address, ViUInt32 val32);
+VI_API ViStatus viIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt8 val8);
+VI_API ViStatus viIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 val16);
+VI_API ViStatus viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 val32);
+VI_API ViStatus viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 val8);
+VI_API ViStatus viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 val16);
+VI_API ViStatus viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 val32);
+
+/* Vendor macro path: a VISA library that offers it says so through this
+ * vendor attribute (non-zero) and runs a whole register macro list. */
+#define VI_ATTR_CV_MACRO_EN 0x0FFF0016u /* ViUInt32 */
+VI_API ViStatus viCVMacro(ViSession vi, void* records, ViUInt32 count);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

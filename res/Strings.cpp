@@ -1,0 +1,31 @@
+#include "res/Strings.h"
+
+#include "framework/StringTable.h"
+
+namespace res {
+namespace {
+
+constexpr fw::StringEntry kEntries[] = {
+    {IDS_SELF_TEST_PASSED, "Self Test Passed."},
+    {IDS_STATUS_PANEL, "Status Panel"},
+    {IDS_MAIN_PANEL, "Main Panel"},
+    {IDS_TIMEOUT, "Time Out !"},
+    {IDS_INSTR_ERROR, "Instrument reports error: %ld  %s"},
+    {IDS_API_FAILURE, "API failure."},
+    {IDS_SWITCHBOX_ID, "CORVANTA,SWITCHBOX"},
+    {IDS_R7316_ID, "CORVANTA,R7316"},
+    {IDS_NO_DRIVER, "Could not find the instrument driver dll.  Creating non live panel."},
+    {IDS_NO_VISA, "Could not find VISA.DLL.  Creating non live panel."},
+    {IDS_RM_FAILED, "Open of default RM failed, creating non live panel."},
+    {IDS_NOT_FOUND, "Did not find instrument.  Creating non live panel."},
+    {IDS_MAIN_TITLE, "CV R7316A"},
+    {IDS_APP_TITLE, "CV R7316 SFP"},
+};
+
+constexpr fw::StringTable kTable{kEntries};
+
+} // namespace
+
+std::string LoadString(unsigned id) { return kTable.Load(id); }
+
+} // namespace res
