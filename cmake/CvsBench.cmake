@@ -1,0 +1,17 @@
+# cvs_add_bench(name SOURCES ... LIBS ... [ENV k=v ...])
+# A Google Benchmark program. ctest runs it once, briefly (label "bench"),
+# so `make test` shows the ratios and a broken benchmark fails the run.
+function(cvs_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE
+    CVS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CVS_LIB_DIR="${CVS_LIB_DIR}"
+    CVS_BIN_DIR="${CVS_BIN_DIR}")
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.05)
+  set_tests_properties(${name} PROPERTIES
+    LABELS bench
+    ENVIRONMENT "LD_LIBRARY_PATH=${CVS_LIB_DIR};QT_QPA_PLATFORM=offscreen;${B_ENV}"
+    TIMEOUT 600)
+endfunction()
