@@ -1,0 +1,22 @@
+#pragma once
+// Menu resources as data: one bar of popups, each a list of commands.
+#include <span>
+
+namespace fw {
+
+struct MenuItemTemplate {
+    unsigned id;
+    const char* text; // '&' marks the mnemonic
+};
+
+struct MenuPopupTemplate {
+    const char* text;
+    std::span<const MenuItemTemplate> items;
+};
+
+struct MenuTemplate {
+    unsigned id;
+    std::span<const MenuPopupTemplate> popups;
+};
+
+} // namespace fw

@@ -1,0 +1,35 @@
+#pragma once
+// The desktop behind UserInterface: Qt message boxes, override cursor,
+// beep and a help window. The application supplies the choose-one dialog
+// and the fatal ending.
+#include <memory>
+#include <string>
+
+#include "framework/UserInterface.h"
+
+class QWidget;
+class QTextBrowser;
+
+namespace fw {
+
+class QtUserInterface : public UserInterface {
+public:
+    explicit QtUserInterface(std::string caption);
+    ~QtUserInterface() override;
+
+    // Message boxes and the help window are owned by this window when set.
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+
+    void MessageBox(const std::string& text) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void Beep() override;
+    void ShowHelpIndex(const std::string& helpFile) override;
+
+private:
+    std::string m_caption;
+    QWidget* m_owner = nullptr;
+    std::unique_ptr<QTextBrowser> m_help;
+};
+
+} // namespace fw

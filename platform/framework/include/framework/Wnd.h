@@ -1,0 +1,49 @@
+#pragma once
+// A window object over a Qt widget. The widget may go away first (its
+// parent destroyed it): the object then learns of it and runs
+// PostNcDestroy, where self-owning windows delete themselves.
+#include "framework/Rect.h"
+
+class QWidget;
+
+namespace fw {
+
+class CWnd {
+public:
+    CWnd() = default;
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    QWidget* Widget() const { return m_widget; }
+    bool IsWindow() const { return m_widget != nullptr; }
+
+    // Client area in client coordinates (left and top 0).
+    Rect GetClientRect() const;
+    // Outer rectangle in screen (or parent) coordinates.
+    Rect GetWindowRect() const;
+    // New outer size; the position stays.
+    void SetWindowSize(int cx, int cy);
+
+    void Invalidate(bool erase = true);
+    void UpdateWindow();
+    // Invalidate with erase and repaint at once, children included.
+    void RedrawNow();
+    void ShowWindow(bool show);
+
+    // Destroys the widget and its children; PostNcDestroy follows.
+    void DestroyWindow();
+
+protected:
+    // Takes the widget as this object's window.
+    void AttachWidget(QWidget* widget);
+    // After the window is gone.
+    virtual void PostNcDestroy() {}
+
+private:
+    void OnWidgetDestroyed();
+
+    QWidget* m_widget = nullptr;
+};
+
+} // namespace fw

@@ -1,0 +1,110 @@
+#include "framework/FrameWnd.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include "framework/WindowStyles.h"
+
+namespace fw {
+namespace {
+
+class FrameWidget final : public QMainWindow {
+public:
+    explicit FrameWidget(CFrameWnd& owner) : m_owner(owner) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The close box does what the owner says (Exit); run it from the
+        // event loop so the widget is not deleted inside its own handler.
+        event->ignore();
+        QMetaObject::invokeMethod(this, [o = &m_owner] { o->OnClose(); }, Qt::QueuedConnection);
+    }
+
+private:
+    CFrameWnd& m_owner;
+};
+
+Qt::WindowFlags FlagsFor(std::uint32_t style)
+{
+    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+    if (style & WS_CAPTION)
+        f |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        f |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
+
+} // namespace
+
+void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect& rect,
+                       const MenuTemplate* menu)
+{
+    auto* w = new FrameWidget(*this);
+    w->setWindowFlags(FlagsFor(style));
+    w->setWindowTitle(QString::fromStdString(title));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_client = new QWidget(w);
+    m_client->setObjectName("client");
+    w->setCentralWidget(m_client);
+    if (menu) {
+        for (const auto& popup : menu->popups) {
+            QMenu* m = w->menuBar()->addMenu(QString::fromUtf8(popup.text));
+            for (const auto& item : popup.items) {
+                QAction* a = m->addAction(QString::fromUtf8(item.text));
+                a->setObjectName(QStringLiteral("cmd_%1").arg(item.id));
+                // Queued: a command may destroy the frame, never inside the menu's own code.
+                QObject::connect(a, &QAction::triggered, w, [this, id = item.id] {
+                    QMetaObject::invokeMethod(Widget(), [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+                });
+            }
+        }
+    }
+    AttachWidget(w);
+    w->move(rect.left, rect.top);
+    if (style & WS_THICKFRAME)
+        w->resize(rect.Width(), rect.Height());
+    else
+        w->setFixedSize(rect.Width(), rect.Height());
+    if (style & WS_VISIBLE)
+        w->show();
+}
+
+QWidget* CFrameWnd::ClientParent() const { return m_client; }
+
+int CFrameWnd::NonClientHeight() const
+{
+    if (!Widget() || !m_client)
+        return 0;
+    return Widget()->height() - m_client->height();
+}
+
+void CFrameWnd::FitClientTo(int clientWidth, int clientHeight)
+{
+    auto* w = static_cast<QMainWindow*>(Widget());
+    if (!w)
+        return;
+    // The menu bar's height is what the layout gives it, not what an old
+    // client size left over, so ask the bar rather than subtracting.
+    const int menuHeight = w->menuBar() ? w->menuBar()->sizeHint().height() : 0;
+    const bool fixed = w->minimumSize() == w->maximumSize();
+    const int cx = clientWidth;
+    const int cy = clientHeight + menuHeight;
+    if (fixed)
+        w->setFixedSize(cx, cy);
+    else
+        w->resize(cx, cy);
+}
+
+std::string CFrameWnd::GetWindowText() const
+{
+    return Widget() ? Widget()->windowTitle().toStdString() : std::string();
+}
+
+} // namespace fw

@@ -1,0 +1,81 @@
+#include "framework/Wnd.h"
+
+#include <QObject>
+#include <QWidget>
+
+namespace fw {
+
+CWnd::~CWnd()
+{
+    if (m_widget) {
+        QWidget* w = m_widget;
+        m_widget = nullptr;
+        QObject::disconnect(w, nullptr, nullptr, nullptr);
+        delete w;
+    }
+}
+
+void CWnd::AttachWidget(QWidget* widget)
+{
+    m_widget = widget;
+    QObject::connect(widget, &QObject::destroyed, [this] { OnWidgetDestroyed(); });
+}
+
+void CWnd::OnWidgetDestroyed()
+{
+    m_widget = nullptr;
+    PostNcDestroy();
+}
+
+Rect CWnd::GetClientRect() const
+{
+    if (!m_widget)
+        return {};
+    return {0, 0, m_widget->width(), m_widget->height()};
+}
+
+Rect CWnd::GetWindowRect() const
+{
+    if (!m_widget)
+        return {};
+    const QRect g = m_widget->isWindow() ? m_widget->frameGeometry() : m_widget->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CWnd::SetWindowSize(int cx, int cy)
+{
+    if (m_widget)
+        m_widget->resize(cx, cy);
+}
+
+void CWnd::Invalidate(bool)
+{
+    if (m_widget)
+        m_widget->update();
+}
+
+void CWnd::UpdateWindow()
+{
+    if (m_widget)
+        m_widget->repaint();
+}
+
+void CWnd::RedrawNow()
+{
+    if (m_widget)
+        m_widget->repaint();
+}
+
+void CWnd::ShowWindow(bool show)
+{
+    if (m_widget)
+        m_widget->setVisible(show);
+}
+
+void CWnd::DestroyWindow()
+{
+    if (m_widget)
+        delete m_widget; // the destroyed signal clears m_widget and runs PostNcDestroy
+}
+
+} // namespace fw
