@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QScreen>
 
 #include <unistd.h>
 
@@ -62,6 +63,15 @@ std::filesystem::path CWinApp::ProgramDir()
     if (ec)
         return {};
     return exe.parent_path();
+}
+
+Rect DesktopRect()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, 0, 1024, 768};
+    const QRect g = screen->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 SystemColors CurrentSystemColors()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/Color.h"
+#include "framework/Rect.h"
 
 class QApplication;
 
@@ -42,6 +43,9 @@ private:
     std::unique_ptr<QApplication> m_qapp;
     std::string m_commandLine;
 };
+
+// The primary screen's rectangle.
+Rect DesktopRect();
 
 // The colour table with the system colours of the current desktop theme.
 COLORREF GetPanelColor(int index);

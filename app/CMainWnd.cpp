@@ -1,0 +1,194 @@
+#include "app/CMainWnd.h"
+
+#include <array>
+
+#include "app/CSfpApp.h"
+#include "framework/UserException.h"
+#include "framework/WindowStyles.h"
+#include "instr/ChannelText.h"
+#include "instr/ReportInstrError.h"
+#include "model/CPan1Obj.h"
+#include "model/CStatObj.h"
+#include "model/PanelCasts.h"
+#include "res/CommandIds.h"
+#include "res/Menus.h"
+#include "res/Strings.h"
+#include "ui/AboutDlg.h"
+
+namespace {
+
+// Visible, caption, control menu with close box, minimize box: no
+// maximize box and no sizing border.
+constexpr std::uint32_t kFrameStyle = 0x10CA0000u;
+
+fw::Rect CentredFrameRect()
+{
+    const fw::Rect desk = fw::DesktopRect();
+    const int left = (desk.Width() - CMainWnd::kWidth) / 2;
+    const int top = (desk.Height() - CMainWnd::kHeight) / 2;
+    return {left, top, left + CMainWnd::kWidth, top + CMainWnd::kHeight};
+}
+
+using Handler = void (CMainWnd::*)();
+struct CommandEntry {
+    unsigned id;
+    Handler handler;
+};
+
+constexpr std::array<CommandEntry, 9> kCommandMap{{
+    {res::ID_SELF_TEST, &CMainWnd::OnSelfTest},
+    {res::ID_READ_RELAYS, &CMainWnd::OnReadRelays},
+    {res::ID_EXIT, &CMainWnd::OnExit},
+    {res::ID_RESET, &CMainWnd::OnReset},
+    {res::ID_HELP_CONTENTS, &CMainWnd::OnHelpContents},
+    {res::ID_ABOUT, &CMainWnd::OnAbout},
+    {res::ID_SHOW_MAIN_PANEL, &CMainWnd::OnShowMainPanel},
+    {res::ID_SHOW_STATUS_PANEL, &CMainWnd::OnShowStatusPanel},
+    {res::ID_HELP_INDEX, &CMainWnd::OnHelpContents},
+}};
+
+} // namespace
+
+CMainWnd::CMainWnd(CSfpApp& app) : m_app(app)
+{
+    Create(res::LoadString(res::IDS_MAIN_TITLE), kFrameStyle, CentredFrameRect(), &res::MainMenu());
+}
+
+bool CMainWnd::OnCommand(unsigned id)
+{
+    for (const auto& entry : kCommandMap) {
+        if (entry.id == id) {
+            (this->*entry.handler)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainWnd::InitPanels()
+{
+    m_app.FindInstrument();
+    m_app.CreatePanels();
+    // VXI cards start from a known state; every other connection shows what
+    // the card really holds.
+    if (m_app.m_pInstr->GetInterfaceType() == 2)
+        OnReset();
+    else
+        OnReadRelays();
+    if (!IsWindow())
+        return; // a fatal lookup ended the program
+    OnShowMainPanel();
+}
+
+CPan1Obj* CMainWnd::LookUpRelayPanel()
+{
+    return ToPan1Obj(m_app.m_panels.FindPanel(res::LoadString(res::IDS_MAIN_PANEL)), m_app.Ui());
+}
+
+CStatObj* CMainWnd::LookUpStatusPanel()
+{
+    return ToStatObj(m_app.m_panels.FindPanel(res::LoadString(res::IDS_STATUS_PANEL)), m_app.Ui());
+}
+
+void CMainWnd::ReportFailure()
+{
+    ReportInstrError(*m_app.m_pInstr, m_app.Ui(), m_app.m_pInstr->GetLastStatus());
+}
+
+void CMainWnd::OnReset()
+{
+    CPan1Obj* panel = LookUpRelayPanel();
+    if (!panel)
+        return;
+    const std::array<std::int32_t, kChannelCount> zeros{};
+    fw::WaitCursor wait(m_app.Ui());
+    try {
+        m_app.m_pInstr->OpenChannelList(WholeCardList(m_app.m_pInstr->GetCardNumber()));
+    } catch (const fw::CUserException&) {
+        ReportFailure();
+        return;
+    }
+    panel->SetStates(zeros);
+    m_app.RepaintShownPanel();
+}
+
+void CMainWnd::OnReadRelays()
+{
+    CPan1Obj* panel = LookUpRelayPanel();
+    if (!panel)
+        return;
+    fw::WaitCursor wait(m_app.Ui());
+    std::string reply;
+    try {
+        m_app.m_pInstr->QueryClosedChannels(reply);
+    } catch (const fw::CUserException&) {
+        ReportFailure();
+        return;
+    }
+    std::array<std::int32_t, kChannelCount> states{};
+    if (ParseClosedFlags(reply, states))
+        panel->SetStates(states);
+    m_app.RepaintShownPanel();
+}
+
+void CMainWnd::OnSelfTest()
+{
+    std::string text;
+    {
+        fw::WaitCursor wait(m_app.Ui());
+        try {
+            m_app.m_pInstr->SelfTest(text);
+        } catch (const fw::CUserException&) {
+            ReportFailure();
+            return;
+        }
+    }
+    m_app.Ui().MessageBox(text);
+}
+
+void CMainWnd::ShowPanelAt(CPanel& panel)
+{
+    const auto placement = std::size_t(panel.m_nPlacement);
+    if (placement < m_app.m_pShownPanel.size() && m_app.m_pShownPanel[placement])
+        m_app.m_pShownPanel[placement]->ClosePanel();
+    panel.ShowPanel();
+}
+
+void CMainWnd::OnShowMainPanel()
+{
+    if (CPan1Obj* panel = LookUpRelayPanel())
+        ShowPanelAt(*panel);
+}
+
+void CMainWnd::OnShowStatusPanel()
+{
+    if (CStatObj* panel = LookUpStatusPanel())
+        ShowPanelAt(*panel);
+}
+
+void CMainWnd::OnExit() { DestroyWindow(); }
+
+void CMainWnd::OnHelpContents() { m_app.Ui().ShowHelpIndex("cvr7316.hlp"); }
+
+void CMainWnd::OnAbout() { RunAboutBox(*this); }
+
+void CMainWnd::OnTimer()
+{
+    if (m_bInTick)
+        return;
+    m_bInTick = 1;
+    for (CSFPObject* obj : m_app.m_panels) {
+        CPanel* panel = ToPanel(obj, m_app.Ui());
+        if (!panel)
+            break;
+        panel->OnTick();
+    }
+    m_bInTick = 0;
+}
+
+void CMainWnd::PostNcDestroy()
+{
+    m_app.FreeAppData();
+    m_app.m_pMainWnd = nullptr;
+    fw::CWinApp::QuitMessageLoop();
+}

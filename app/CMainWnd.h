@@ -1,0 +1,48 @@
+#pragma once
+// The program's only top-level window: the System menu, the commands that
+// talk to the card, and the frame around the open panel window.
+#include <cstdint>
+
+#include "framework/FrameWnd.h"
+
+class CSfpApp;
+class CPan1Obj;
+class CStatObj;
+
+class CMainWnd final : public fw::CFrameWnd {
+public:
+    // Creates the visible frame, centred on the desktop.
+    explicit CMainWnd(CSfpApp& app);
+
+    // Discovery, panel objects, the first command, the relay panel window.
+    void InitPanels();
+
+    bool OnCommand(unsigned id) override;
+    void OnClose() override { OnExit(); }
+
+    void OnSelfTest();
+    void OnReadRelays();
+    void OnExit();
+    void OnReset();
+    void OnHelpContents();
+    void OnAbout();
+    void OnShowMainPanel();
+    void OnShowStatusPanel();
+    void OnTimer();
+
+    static constexpr int kWidth = 402;
+    static constexpr int kHeight = 404;
+
+protected:
+    // Tears the application down once the window is gone.
+    void PostNcDestroy() override;
+
+private:
+    CPan1Obj* LookUpRelayPanel();
+    CStatObj* LookUpStatusPanel();
+    void ReportFailure();
+    void ShowPanelAt(class CPanel& panel);
+
+    CSfpApp& m_app;
+    std::int32_t m_bInTick = 0;
+};

@@ -1,0 +1,98 @@
+#include "app/CSfpApp.h"
+
+#include "app/CMainWnd.h"
+#include "app/SfpUserInterface.h"
+#include "discovery/CommandLine.h"
+#include "instr/CInstrSim.h"
+#include "model/CPan1Obj.h"
+#include "model/CStatObj.h"
+
+CSfpApp::CSfpApp(int& argc, char** argv, Services services)
+    : fw::CWinApp(argc, argv),
+      m_ownUi(services.ui ? nullptr : std::make_unique<SfpUserInterface>(*this)),
+      m_ui(services.ui ? services.ui : m_ownUi.get()),
+      m_loader(services.loader ? services.loader : &m_systemLoader)
+{
+}
+
+CSfpApp::~CSfpApp()
+{
+    // Tear down while every member is still alive.
+    if (m_mainWnd && m_mainWnd->IsWindow())
+        m_mainWnd->DestroyWindow();
+}
+
+CMainWnd* CSfpApp::MainWnd() const { return m_mainWnd && m_mainWnd->IsWindow() ? m_mainWnd.get() : nullptr; }
+
+bool CSfpApp::InitInstance()
+{
+    SetDialogBkColor(fw::RGB(192, 192, 192), fw::RGB(0, 0, 0));
+    const std::string& cmd = CommandLine();
+    if (HasOption(cmd, 'd'))
+        m_bDebug = 1;
+    m_conn.m_strLabelFile = OptionArgument(cmd, 'l').value_or("cvr7316.lbl");
+
+    m_mainWnd = std::make_unique<CMainWnd>(*this);
+    m_pMainWnd = m_mainWnd.get();
+    if (m_ownUi)
+        m_ownUi->SetOwner(m_mainWnd->Widget());
+    m_mainWnd->InitPanels();
+    return true;
+}
+
+int CSfpApp::FindInstrument()
+{
+    m_conn.m_nCardNumber = 1;
+    if (m_pInstr)
+        return 0;
+    m_conn.m_crInstr = fw::PanelColor(fw::kDarkGrey, {});
+    m_pInstr = std::make_unique<CInstrSim>();
+    return 1;
+}
+
+void CSfpApp::CreatePanels()
+{
+    m_context = std::make_unique<PanelContext>(PanelContext{*m_pInstr, m_panels, *m_ui, [this] { RepaintShownPanel(); },
+                                                            m_conn.m_crInstr});
+    auto relay = std::make_unique<CPan1Obj>(*this, m_pInstr->GetLabelFileName(), m_pInstr->GetAddressText());
+    m_panels.AddTail(relay.get());
+    m_panelObjects.push_back(std::move(relay));
+    auto status = std::make_unique<CStatObj>(*this);
+    m_panels.AddTail(status.get());
+    m_panelObjects.push_back(std::move(status));
+}
+
+void CSfpApp::FreeAppData()
+{
+    m_conn.m_strAddress.clear();
+    m_conn.m_strLabelFile.clear();
+    m_pShownPanel = {};
+    for (auto& obj : m_panelObjects)
+        obj.reset(); // first to last
+    m_panelObjects.clear();
+    m_panels.RemoveAll();
+    m_context.reset();
+    m_pInstr.reset();
+}
+
+void CSfpApp::RepaintShownPanel()
+{
+    CPanel* shown = m_pShownPanel[0];
+    if (!shown || !shown->m_pWnd)
+        return;
+    if (auto* wnd = dynamic_cast<fw::CWnd*>(shown->m_pWnd))
+        wnd->RedrawNow();
+}
+
+CRelayPanelWnd* CSfpApp::CreateRelayPanelWnd(CPan1Obj& panel)
+{
+    return new CPan1Dlg(*m_mainWnd, panel, *m_context);
+}
+
+CPanelWnd* CSfpApp::CreateStatusPanelWnd(CStatObj&) { return nullptr; }
+
+void CSfpApp::SetShownPanel(int placement, CPanel* panel)
+{
+    if (placement >= 0 && std::size_t(placement) < m_pShownPanel.size())
+        m_pShownPanel[std::size_t(placement)] = panel;
+}

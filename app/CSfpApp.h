@@ -1,0 +1,67 @@
+#pragma once
+// The application object: start-up, the application-wide state every window
+// reads, and its release when the main window goes away.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/DynamicLibrary.h"
+#include "framework/UserInterface.h"
+#include "framework/WinApp.h"
+#include "instr/CInstr.h"
+#include "instr/ConnectionInfo.h"
+#include "model/CPanelList.h"
+#include "model/PanelHost.h"
+
+class CMainWnd;
+class SfpUserInterface;
+struct PanelContext;
+
+class CSfpApp final : public fw::CWinApp, public PanelHost {
+public:
+    // What tests replace: the desktop and the library loader.
+    struct Services {
+        fw::UserInterface* ui = nullptr;       // null: the real desktop
+        fw::LibraryLoader* loader = nullptr;   // null: the system loader
+    };
+
+    CSfpApp(int& argc, char** argv, Services services = {});
+    ~CSfpApp() override;
+
+    bool InitInstance() override;
+    // Leaves m_pInstr set (live or non-live) and fills the connection
+    // information; 0 when a module already existed, else 1.
+    int FindInstrument();
+    void FreeAppData();
+
+    fw::UserInterface& Ui() { return *m_ui; }
+    CMainWnd* MainWnd() const;
+    PanelContext& Context() { return *m_context; }
+    // Invalidates and repaints the window of the panel shown at placement 0.
+    void RepaintShownPanel();
+
+    // PanelHost
+    CRelayPanelWnd* CreateRelayPanelWnd(CPan1Obj& panel) override;
+    CPanelWnd* CreateStatusPanelWnd(CStatObj& panel) override;
+    void SetShownPanel(int placement, CPanel* panel) override;
+
+    std::unique_ptr<CInstr> m_pInstr;
+    CPanelList m_panels;
+    std::array<CPanel*, 2> m_pShownPanel{};
+    std::int32_t m_bDebug = 0;
+    ConnectionInfo m_conn; // m_crInstr, m_strAddress, m_nSlot, ... m_strLabelFile
+
+private:
+    friend class CMainWnd;
+    void CreatePanels();
+
+    std::unique_ptr<SfpUserInterface> m_ownUi;
+    fw::UserInterface* m_ui;
+    fw::SystemLibraryLoader m_systemLoader;
+    fw::LibraryLoader* m_loader;
+    std::unique_ptr<CMainWnd> m_mainWnd;
+    std::vector<std::unique_ptr<CSFPObject>> m_panelObjects; // owns what m_panels lists
+    std::unique_ptr<PanelContext> m_context;
+};
