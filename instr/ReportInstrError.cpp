@@ -1,0 +1,51 @@
+#include "instr/ReportInstrError.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cvr7316/cvr7316.h"
+#include "res/Strings.h"
+#include "visa/visa.h"
+
+namespace {
+
+std::string ErrorText(std::int32_t code, const std::string& message)
+{
+    const std::string format = res::LoadString(res::IDS_INSTR_ERROR);
+    const int size = std::snprintf(nullptr, 0, format.c_str(), long(code), message.c_str());
+    if (size < 0)
+        return format;
+    std::string text(std::size_t(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), long(code), message.c_str());
+    text.resize(std::size_t(size));
+    return text;
+}
+
+void ReportQueuedErrors(CInstr& instr, fw::UserInterface& ui)
+{
+    instr.DeviceClear();
+    for (int shown = 0; shown < kMaxReportedErrors; ++shown) {
+        std::int32_t code = 0;
+        std::string message;
+        instr.ErrorQuery(code, message);
+        // A failed or timed-out query has already said what it had to.
+        if (instr.GetLastStatus() < VI_SUCCESS || code == 0)
+            return;
+        ui.Beep();
+        ui.MessageBox(ErrorText(code, message));
+    }
+}
+
+} // namespace
+
+void ReportInstrError(CInstr& instr, fw::UserInterface& ui, ViStatus status)
+{
+    if (status == INSTR_ERROR_STATUS) {
+        ReportQueuedErrors(instr, ui);
+    } else if (status == VI_ERROR_TMO) {
+        instr.DeviceClear();
+        ui.MessageBox(res::LoadString(res::IDS_TIMEOUT));
+    } else {
+        ui.MessageBox(res::LoadString(res::IDS_API_FAILURE));
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Tells the user why an instrument call failed, from the status it left:
+// every error the card has queued in its own box, a time-out, or an API
+// failure.
+#include "framework/UserInterface.h"
+#include "instr/CInstr.h"
+#include "visa/visatype.h"
+
+// The most queued errors shown for one failure, so a card whose error query
+// never reports an empty queue cannot hold the panel.
+inline constexpr int kMaxReportedErrors = 100;
+
+void ReportInstrError(CInstr& instr, fw::UserInterface& ui, ViStatus status);
