@@ -1,0 +1,46 @@
+#pragma once
+// Runs the real application object offscreen with a recording desktop.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeUserInterface.h"
+#include "app/CMainWnd.h"
+#include "app/CSfpApp.h"
+
+class AppFixture : public ::testing::Test {
+protected:
+    // Starts the program with these arguments (after the program name).
+    void Start(std::vector<std::string> args = {}, std::unique_ptr<CInstr> module = nullptr,
+               fw::LibraryLoader* loader = nullptr)
+    {
+        m_args = {"cvs7316"};
+        for (auto& a : args)
+            m_args.push_back(a);
+        m_argv.clear();
+        for (auto& a : m_args)
+            m_argv.push_back(a.data());
+        m_argc = int(m_argv.size());
+        app = std::make_unique<CSfpApp>(m_argc, m_argv.data(), CSfpApp::Services{&ui, loader});
+        app->m_pInstr = std::move(module); // a module set before start-up is kept
+        ui.onDestroyMainWindow = [this] {
+            if (CMainWnd* w = app->MainWnd())
+                w->DestroyWindow();
+        };
+        ASSERT_TRUE(app->InitInstance());
+    }
+
+    void TearDown() override { app.reset(); }
+
+    CMainWnd& Main() { return *app->MainWnd(); }
+
+    FakeUserInterface ui;
+    std::unique_ptr<CSfpApp> app;
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+    int m_argc = 0;
+};

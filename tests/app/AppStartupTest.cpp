@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "model/CPan1Obj.h"
+#include "model/CStatObj.h"
+#include "res/CommandIds.h"
+
+namespace {
+
+using AppStartup = AppFixture;
+
+TEST_F(AppStartup, ShowsTheMainWindowOverTheNonLiveModuleWithBothPanels)
+{
+    Start();
+    ASSERT_NE(app->MainWnd(), nullptr);
+    EXPECT_EQ(Main().GetWindowText(), "CV R7316A");
+    ASSERT_TRUE(app->m_pInstr);
+    EXPECT_FALSE(app->m_pInstr->IsAttached());
+    EXPECT_EQ(app->m_conn.m_strLabelFile, "cvr7316.lbl");
+    EXPECT_EQ(app->m_bDebug, 0);
+
+    std::vector<std::string> names;
+    for (CSFPObject* obj : app->m_panels)
+        names.push_back(obj->m_strName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Main Panel", "Status Panel"}));
+    // The relay panel is open after start-up.
+    ASSERT_NE(app->m_pShownPanel[0], nullptr);
+    EXPECT_EQ(app->m_pShownPanel[0]->m_strName, "Main Panel");
+    EXPECT_NE(app->m_pShownPanel[0]->m_pWnd, nullptr);
+    EXPECT_EQ(app->m_pShownPanel[1], nullptr);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.waitDepth, 0);
+    EXPECT_FALSE(ui.unbalanced);
+}
+
+TEST_F(AppStartup, OptionsSetDebugAndKeepTheLabelFileCase)
+{
+    Start({"-D", "/L", "/home/me/Rack.LBL"});
+    EXPECT_EQ(app->m_bDebug, 1);
+    EXPECT_EQ(app->m_conn.m_strLabelFile, "/home/me/Rack.LBL");
+}
+
+TEST_F(AppStartup, ExitTearsDownPanelsThenModule)
+{
+    Start();
+    ASSERT_TRUE(Main().OnCommand(res::ID_EXIT));
+    EXPECT_EQ(app->MainWnd(), nullptr);
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
+    EXPECT_TRUE(app->m_panels.begin() == app->m_panels.end());
+    EXPECT_FALSE(app->m_pInstr);
+    EXPECT_TRUE(app->m_conn.m_strLabelFile.empty());
+    EXPECT_TRUE(app->m_conn.m_strAddress.empty());
+}
+
+TEST_F(AppStartup, CloseBoxDoesWhatExitDoes)
+{
+    Start();
+    Main().OnClose();
+    EXPECT_EQ(app->MainWnd(), nullptr);
+    EXPECT_FALSE(app->m_pInstr);
+}
+
+TEST_F(AppStartup, UnknownCommandIsNotHandled)
+{
+    Start();
+    EXPECT_FALSE(Main().OnCommand(12345));
+    EXPECT_NE(app->MainWnd(), nullptr);
+}
+
+} // namespace
