@@ -213,8 +213,10 @@ ViStatus _VI_FUNC cvr7316_revision_query(ViSession vi, ViChar driverRev[], ViCha
             if (begin != std::string::npos)
                 ++begin;
         }
-        CopyBounded(begin == std::string::npos ? "" : idn.substr(begin), instrRev,
-                    CVR7316_TEXT_LEN);
+        std::string_view revision;
+        if (begin != std::string::npos)
+            revision = std::string_view(idn).substr(begin);
+        CopyBounded(cvr7316::Trim(revision), instrRev, CVR7316_TEXT_LEN);
         return status;
     });
 }

@@ -4,8 +4,6 @@
 #include <cstring>
 
 namespace cvr7316 {
-namespace {
-
 std::string_view Trim(std::string_view text)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -15,8 +13,6 @@ std::string_view Trim(std::string_view text)
         text.remove_suffix(1);
     return text;
 }
-
-} // namespace
 
 std::string_view StripTerminator(std::string_view reply)
 {

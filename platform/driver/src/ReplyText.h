@@ -7,6 +7,9 @@
 
 namespace cvr7316 {
 
+// The text without blanks, tabs and line ends at either end.
+std::string_view Trim(std::string_view text);
+
 // The reply without its final line feed (and a carriage return before it).
 std::string_view StripTerminator(std::string_view reply);
 
