@@ -1,0 +1,11 @@
+#pragma once
+// Reads the channel label file `fileName` into `labels`, comparing section
+// names with `addressText`. Only a regular file is read (a directory, a FIFO
+// or a device is treated as missing, so start-up never blocks on one); it is
+// read in text mode (a CR before an LF is dropped) and in chunks. Whatever
+// cannot be opened or read leaves the labels as they are; nothing is reported.
+#include <string>
+
+#include "model/ChannelLabels.h"
+
+void ReadLabelFile(const std::string& fileName, const std::string& addressText, ChannelLabelTable& labels);
