@@ -1,0 +1,67 @@
+#include "framework/Button.h"
+
+#include "ControlWidgets.h"
+#include "framework/Dialog.h"
+
+namespace fw {
+namespace {
+ButtonWidget* AsButton(QWidget* w) { return dynamic_cast<ButtonWidget*>(w); }
+} // namespace
+
+bool CButton::SubclassDlgItem(int id, CDialog& parent)
+{
+    QWidget* w = parent.ClaimItem(id, *this);
+    if (!AsButton(w))
+        return false;
+    SubclassWindow(w);
+    return true;
+}
+
+void CButton::SubclassWindow(QWidget* buttonWidget)
+{
+    auto* b = AsButton(buttonWidget);
+    if (!b)
+        return;
+    AttachWidget(b);
+    b->SetOwner(this);
+}
+
+void CButton::DrawItem(int, unsigned, const Rect&, Canvas&) {}
+
+void CButton::OnLButtonUp(unsigned, Point point)
+{
+    if (auto* b = AsButton(Widget()))
+        b->DefaultLButtonUp(QPoint(point.x, point.y));
+}
+
+void CButton::OnLButtonDblClk(unsigned, Point)
+{
+    if (auto* b = AsButton(Widget()))
+        b->DefaultLButtonDblClk();
+}
+
+void CButton::DrawNow(const std::function<void(Canvas&)>& draw)
+{
+    if (auto* b = AsButton(Widget()))
+        b->DrawNow(draw);
+}
+
+unsigned CButton::GetItemState() const
+{
+    auto* b = AsButton(Widget());
+    return b ? b->ItemState() : 0u;
+}
+
+CDialog* CButton::GetParentDialog() const
+{
+    auto* b = AsButton(Widget());
+    return b ? &b->Dialog() : nullptr;
+}
+
+int CButton::GetDlgCtrlID() const
+{
+    auto* b = AsButton(Widget());
+    return b ? b->Id() : 0;
+}
+
+} // namespace fw

@@ -1,0 +1,129 @@
+#pragma once
+// The widgets behind template controls. Each knows its dialog and id and,
+// once an object has taken it over, that object; without one it behaves
+// as the plain control.
+#include <functional>
+
+#include <QComboBox>
+#include <QImage>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "framework/Canvas.h"
+
+namespace fw {
+
+class CButton;
+class CComboBox;
+class CDialog;
+class CScrollBar;
+class CStatic;
+
+COLORREF DialogGround();
+COLORREF DialogTextColor();
+
+// A control drawn onto its own persistent image: a paint event draws the
+// whole control onto it, DrawNow draws just what it is given over the last
+// drawing, and both show the image.
+class DrawnWidget : public QWidget {
+public:
+    explicit DrawnWidget(QWidget* parent);
+    void DrawNow(const std::function<void(Canvas&)>& draw);
+    const QImage& Image() const { return m_image; }
+
+protected:
+    virtual void PaintWhole(Canvas& canvas) = 0;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void DrawOnImage(const std::function<void(Canvas&)>& draw);
+
+    QImage m_image;
+    bool m_showOnly = false;
+};
+
+class ButtonWidget final : public DrawnWidget {
+public:
+    ButtonWidget(QWidget* parent, CDialog& dialog, int id);
+    void SetOwner(CButton* owner) { m_owner = owner; }
+    CButton* Owner() const { return m_owner; }
+    int Id() const { return m_id; }
+    CDialog& Dialog() const { return m_dialog; }
+    unsigned ItemState() const;
+
+    // The standard handling of the two mouse messages.
+    void DefaultLButtonUp(QPoint p);
+    void DefaultLButtonDblClk();
+
+protected:
+    void PaintWhole(Canvas& canvas) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void SetDown(bool down);
+    void DrawAction(int action);
+    void Notify(int code);
+
+    CDialog& m_dialog;
+    int m_id;
+    CButton* m_owner = nullptr;
+    bool m_pressed = false; // mouse or space held since a press on the button
+    bool m_down = false;    // drawn pushed
+};
+
+class StaticWidget final : public DrawnWidget {
+public:
+    StaticWidget(QWidget* parent, QString text);
+    void SetOwner(CStatic* owner) { m_owner = owner; }
+    CStatic* Owner() const { return m_owner; }
+    QString Text() const { return m_text; }
+    void SetText(const QString& text);
+
+protected:
+    void PaintWhole(Canvas& canvas) override;
+
+private:
+    CStatic* m_owner = nullptr;
+    QString m_text;
+};
+
+class ScrollBarWidget final : public QScrollBar {
+public:
+    ScrollBarWidget(QWidget* parent, CDialog& dialog, int id);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void OnAction(int action);
+    void Deliver(unsigned code, int position);
+    void EndScroll();
+
+    CDialog& m_dialog;
+    int m_id;
+    bool m_inMouse = false;
+    bool m_inKey = false;
+    bool m_endPending = false;
+};
+
+class ComboWidget final : public QComboBox {
+public:
+    ComboWidget(QWidget* parent, CDialog& dialog, int id);
+};
+
+// Win32 static text: "&&" shows one ampersand, a single one marks a mnemonic.
+QString StripMnemonic(const QString& text);
+
+} // namespace fw

@@ -1,0 +1,123 @@
+#include "QtCanvas.h"
+
+#include <QFontMetrics>
+#include <cmath>
+#include <numbers>
+
+#include "BitmapPixels.h"
+#include "ControlFont.h"
+
+namespace fw {
+namespace {
+
+// Outlines and fills of a rectangle stay inside it: Qt's rectangle of
+// w x h pixels spans w + 1 columns when outlined, so shrink it by one.
+QRect OutlineRect(const Rect& r) { return QRect(r.left, r.top, r.Width() - 1, r.Height() - 1); }
+
+double AngleDegrees(const Rect& box, Point p)
+{
+    const double cx = (box.left + box.right) / 2.0;
+    const double cy = (box.top + box.bottom) / 2.0;
+    return std::atan2(-(p.y - cy), p.x - cx) * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+QtCanvas::QtCanvas(QPainter& painter, const QFont& font) : m_painter(painter), m_font(font)
+{
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setFont(m_font);
+}
+
+void QtCanvas::SelectFont(const FontSpec* font)
+{
+    m_font = FontFor(font);
+    m_painter.setFont(m_font);
+}
+
+void QtCanvas::UsePen()
+{
+    const Pen& p = CurrentPen();
+    QPen pen(ToQColor(p.color), p.width, Qt::SolidLine, p.width > 1 ? Qt::RoundCap : Qt::SquareCap,
+             p.width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void QtCanvas::UsePenAndBrush()
+{
+    UsePen();
+    m_painter.setBrush(ToQColor(CurrentBrush().color));
+}
+
+void QtCanvas::FillRect(const Rect& rect, COLORREF color)
+{
+    if (rect.IsEmpty())
+        return;
+    m_painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
+}
+
+void QtCanvas::Rectangle(const Rect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    UsePenAndBrush();
+    m_painter.drawRect(OutlineRect(rect));
+}
+
+void QtCanvas::Ellipse(const Rect& box)
+{
+    if (box.IsEmpty())
+        return;
+    UsePenAndBrush();
+    m_painter.drawEllipse(OutlineRect(box));
+}
+
+void QtCanvas::Arc(const Rect& box, Point start, Point end)
+{
+    if (box.IsEmpty())
+        return;
+    UsePen();
+    const double a0 = AngleDegrees(box, start);
+    double span = AngleDegrees(box, end) - a0;
+    while (span <= 0)
+        span += 360.0;
+    m_painter.drawArc(OutlineRect(box), int(std::lround(a0 * 16)), int(std::lround(span * 16)));
+}
+
+void QtCanvas::MoveTo(Point p) { m_pos = p; }
+
+void QtCanvas::LineTo(Point p)
+{
+    UsePen();
+    m_painter.drawLine(QPoint(m_pos.x, m_pos.y), QPoint(p.x, p.y));
+    m_pos = p;
+}
+
+Size QtCanvas::GetTextExtent(const std::string& text)
+{
+    const QFontMetrics fm(m_font, m_painter.device());
+    return {fm.horizontalAdvance(QString::fromLocal8Bit(text.c_str())), fm.height()};
+}
+
+void QtCanvas::DrawText(Point origin, const std::string& text, COLORREF color, const Rect& clip)
+{
+    if (text.empty() || clip.IsEmpty())
+        return;
+    m_painter.save();
+    m_painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+    m_painter.setPen(ToQColor(color));
+    const QFontMetrics fm(m_font, m_painter.device());
+    m_painter.drawText(QPoint(origin.x, origin.y + fm.ascent()), QString::fromLocal8Bit(text.c_str()));
+    m_painter.restore();
+}
+
+void QtCanvas::DrawBitmap(Point dest, const Bitmap& bitmap)
+{
+    if (const auto* px = bitmap.Data())
+        m_painter.drawImage(QPoint(dest.x, dest.y), px->image);
+}
+
+} // namespace fw

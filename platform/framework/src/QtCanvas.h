@@ -1,0 +1,37 @@
+#pragma once
+// The canvas over a QPainter, with the device context's pixel rules:
+// outlines inside their rectangles, wide pens centred on their lines.
+#include <QFont>
+#include <QPainter>
+
+#include "framework/Canvas.h"
+
+namespace fw {
+
+QColor ToQColor(COLORREF c);
+
+class QtCanvas final : public Canvas {
+public:
+    QtCanvas(QPainter& painter, const QFont& font);
+
+    void SelectFont(const FontSpec* font) override;
+    void FillRect(const Rect& rect, COLORREF color) override;
+    void Rectangle(const Rect& rect) override;
+    void Ellipse(const Rect& box) override;
+    void Arc(const Rect& box, Point start, Point end) override;
+    void MoveTo(Point p) override;
+    void LineTo(Point p) override;
+    Size GetTextExtent(const std::string& text) override;
+    void DrawText(Point origin, const std::string& text, COLORREF color, const Rect& clip) override;
+    void DrawBitmap(Point dest, const Bitmap& bitmap) override;
+
+private:
+    void UsePen();
+    void UsePenAndBrush();
+
+    QPainter& m_painter;
+    QFont m_font;
+    Point m_pos;
+};
+
+} // namespace fw

@@ -1,0 +1,63 @@
+#include "framework/ScrollBar.h"
+
+#include <algorithm>
+
+#include "ControlWidgets.h"
+#include "framework/Dialog.h"
+
+namespace fw {
+namespace {
+QScrollBar* AsBar(QWidget* w) { return dynamic_cast<ScrollBarWidget*>(w); }
+} // namespace
+
+bool CScrollBar::SubclassDlgItem(int id, CDialog& parent)
+{
+    QWidget* w = parent.ClaimItem(id, *this);
+    if (!AsBar(w))
+        return false;
+    SubclassWindow(w);
+    return true;
+}
+
+void CScrollBar::SubclassWindow(QWidget* scrollBarWidget)
+{
+    if (auto* b = AsBar(scrollBarWidget))
+        AttachWidget(b);
+}
+
+void CScrollBar::SetScrollRange(int minPos, int maxPos, bool redraw)
+{
+    auto* b = AsBar(Widget());
+    if (!b)
+        return;
+    b->setRange(minPos, std::max(minPos, maxPos));
+    if (redraw)
+        b->update();
+}
+
+void CScrollBar::GetScrollRange(int& minPos, int& maxPos) const
+{
+    auto* b = AsBar(Widget());
+    minPos = b ? b->minimum() : 0;
+    maxPos = b ? b->maximum() : 0;
+}
+
+int CScrollBar::SetScrollPos(int pos, bool redraw)
+{
+    auto* b = AsBar(Widget());
+    if (!b)
+        return 0;
+    const int old = b->value();
+    b->setValue(std::clamp(pos, b->minimum(), b->maximum()));
+    if (redraw)
+        b->update();
+    return old;
+}
+
+int CScrollBar::GetScrollPos() const
+{
+    auto* b = AsBar(Widget());
+    return b ? b->value() : 0;
+}
+
+} // namespace fw

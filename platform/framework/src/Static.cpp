@@ -1,0 +1,49 @@
+#include "framework/Static.h"
+
+#include "ControlWidgets.h"
+#include "framework/Canvas.h"
+#include "framework/Dialog.h"
+
+namespace fw {
+namespace {
+StaticWidget* AsStatic(QWidget* w) { return dynamic_cast<StaticWidget*>(w); }
+} // namespace
+
+bool CStatic::SubclassDlgItem(int id, CDialog& parent)
+{
+    QWidget* w = parent.ClaimItem(id, *this);
+    if (!AsStatic(w))
+        return false;
+    SubclassWindow(w);
+    return true;
+}
+
+void CStatic::SubclassWindow(QWidget* staticWidget)
+{
+    auto* s = AsStatic(staticWidget);
+    if (!s)
+        return;
+    AttachWidget(s);
+    s->SetOwner(this);
+}
+
+void CStatic::OnPaint(Canvas& canvas)
+{
+    const Rect client = GetClientRect();
+    canvas.FillRect(client, DialogGround());
+    canvas.DrawText({0, 0}, GetWindowText(), DialogTextColor(), client);
+}
+
+void CStatic::DrawNow(const std::function<void(Canvas&)>& draw)
+{
+    if (auto* s = AsStatic(Widget()))
+        s->DrawNow(draw);
+}
+
+std::string CStatic::GetWindowText() const
+{
+    auto* s = AsStatic(Widget());
+    return s ? StripMnemonic(s->Text()).toLocal8Bit().toStdString() : std::string();
+}
+
+} // namespace fw
