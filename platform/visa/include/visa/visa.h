@@ -46,8 +46,10 @@ extern "C" {
 #define VI_ERROR_NSUP_ATTR VI_STATUS_(0xBFFF001Du)
 #define VI_ERROR_NSUP_ATTR_STATE VI_STATUS_(0xBFFF001Eu)
 #define VI_ERROR_ATTR_READONLY VI_STATUS_(0xBFFF001Fu)
+#define VI_ERROR_INV_LOCK_TYPE VI_STATUS_(0xBFFF0020u)
 #define VI_ERROR_INV_EVENT VI_STATUS_(0xBFFF0026u)
 #define VI_ERROR_INV_MECH VI_STATUS_(0xBFFF0027u)
+#define VI_ERROR_HNDLR_NINSTALLED VI_STATUS_(0xBFFF0028u)
 #define VI_ERROR_NENABLED VI_STATUS_(0xBFFF002Fu)
 #define VI_ERROR_ABORT VI_STATUS_(0xBFFF0030u)
 #define VI_ERROR_BERR VI_STATUS_(0xBFFF0038u)
@@ -60,8 +62,10 @@ extern "C" {
 #define VI_ERROR_NSUP_OFFSET VI_STATUS_(0xBFFF0054u)
 #define VI_ERROR_WINDOW_NMAPPED VI_STATUS_(0xBFFF0057u)
 #define VI_ERROR_NSUP_OPER VI_STATUS_(0xBFFF0067u)
+#define VI_ERROR_NSUP_ALIGN_OFFSET VI_STATUS_(0xBFFF0070u)
 #define VI_ERROR_USER_BUF VI_STATUS_(0xBFFF0071u)
 #define VI_ERROR_RSRC_BUSY VI_STATUS_(0xBFFF0072u)
+#define VI_ERROR_NSUP_WIDTH VI_STATUS_(0xBFFF0076u)
 #define VI_ERROR_INV_PARAMETER VI_STATUS_(0xBFFF0078u)
 #define VI_ERROR_INV_SIZE VI_STATUS_(0xBFFF007Bu)
 #define VI_ERROR_WINDOW_MAPPED VI_STATUS_(0xBFFF0080u)
@@ -77,7 +81,13 @@ extern "C" {
 #define VI_ATTR_RSRC_IMPL_VERSION 0x3FFF0003u /* ViUInt32 */
 #define VI_ATTR_RSRC_LOCK_STATE 0x3FFF0004u   /* ViUInt32 */
 #define VI_ATTR_MAX_QUEUE_LENGTH 0x3FFF0005u  /* ViUInt32 */
-#define VI_ATTR_USER_DATA 0x3FFF0007u         /* ViAddr-sized */
+#define VI_ATTR_USER_DATA_32 0x3FFF0007u      /* ViUInt32 */
+#define VI_ATTR_USER_DATA_64 0x3FFF000Au      /* ViUInt64 */
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define VI_ATTR_USER_DATA VI_ATTR_USER_DATA_64
+#else
+#define VI_ATTR_USER_DATA VI_ATTR_USER_DATA_32
+#endif
 #define VI_ATTR_SEND_END_EN 0x3FFF0016u       /* ViBoolean */
 #define VI_ATTR_TERMCHAR 0x3FFF0018u          /* ViUInt8 */
 #define VI_ATTR_TMO_VALUE 0x3FFF001Au         /* ViUInt32 */
@@ -100,6 +110,9 @@ extern "C" {
 #define VI_ATTR_RSRC_MANF_NAME 0xBFFF0174u    /* ViString */
 #define VI_ATTR_RSRC_MANF_ID 0x3FFF0175u      /* ViUInt16 */
 #define VI_ATTR_INTF_NUM 0x3FFF0176u          /* ViUInt16 */
+
+/* GPIB secondary address of a device that has none */
+#define VI_NO_SEC_ADDR 0xFFFF
 
 /* Interface types */
 #define VI_INTF_GPIB 1
@@ -193,6 +206,9 @@ VI_API ViStatus viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUIn
 /* Vendor macro path: a VISA library that offers it says so through this
  * vendor attribute (non-zero) and runs a whole register macro list. */
 #define VI_ATTR_CV_MACRO_EN 0x0FFF0016u /* ViUInt32 */
+/* Vendor attribute of a resource manager session: how many sessions are
+ * open in the library (resource managers, instruments and find lists). */
+#define VI_ATTR_CV_OPEN_SESSIONS 0x0FFF0017u /* ViUInt32 */
 VI_API ViStatus viCVMacro(ViSession vi, void* records, ViUInt32 count);
 
 #ifdef __cplusplus

@@ -1,0 +1,47 @@
+// The library's one instance: the bench it simulates, the devices built
+// from it and the session table. It is made on first use and lives until
+// the process ends, so calls made during teardown still find it.
+#pragma once
+
+#include "Bench.h"
+#include "SessionTable.h"
+#include "SimDevice.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace visasim {
+
+class Library {
+ public:
+  static Library& Instance();
+
+  // Loads the bench on first use. False when the bench file is bad (the
+  // message has been printed once).
+  bool BenchReady();
+
+  const std::vector<std::shared_ptr<SimDevice>>& Devices() const { return m_devices; }
+  std::shared_ptr<SimDevice> FindDevice(const ResourceName& name) const;
+  SessionTable& Sessions() { return m_sessions; }
+
+  // The simulated wait of a time-out, scaled by the bench's tmo_scale.
+  void WaitTimeout(ViUInt32 milliseconds) const;
+
+  // Writes the card states to the file VISA_SIM_STATE names, if any.
+  void DumpState();
+
+ private:
+  Library() = default;
+  void Load();
+
+  std::once_flag m_loaded;
+  bool m_ready = false;
+  double m_tmoScale = 1.0;
+  std::vector<std::shared_ptr<SimDevice>> m_devices;
+  SessionTable m_sessions;
+};
+
+}  // namespace visasim
