@@ -1,0 +1,165 @@
+// One relay operation through the whole stack (live module -> driver ->
+// VISA -> simulated card), against the same command written straight to a
+// VISA session in the same run. Goal: a relay operation under 20 us.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "cvr7316/cvr7316.h"
+#include "framework/DynamicLibrary.h"
+#include "instr/CInstrLive.h"
+#include "visa/visa.h"
+
+namespace {
+
+constexpr const char* kResource = "GPIB-VXI0::72::INSTR";
+const std::string kCloseCommand = "ROUT:CLOS (@105)\n";
+const std::string kQueryCommand = "ROUT:CLOS? (@1(00:63))\n";
+
+class NoDesktop : public fw::UserInterface {
+public:
+    void MessageBox(const std::string&) override {}
+    int ChooseOne(const std::vector<std::string>&, std::string&) override { return fw::IDCANCEL; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void Beep() override {}
+    void ShowHelpIndex(const std::string&) override {}
+    void DestroyMainWindow() override {}
+};
+
+// The live module as discovery leaves it, with or without error-query
+// detection, and a plain VISA session on the same card.
+class Stack {
+public:
+    Stack()
+    {
+        m_visaLib = fw::SystemLibraryLoader().Load("libvisa.so");
+        if (!m_visaLib)
+            throw std::runtime_error("libvisa.so not on the loader path");
+        const auto openRm = m_visaLib->Bind<decltype(&viOpenDefaultRM)>("viOpenDefaultRM");
+        const auto open = m_visaLib->Bind<decltype(&viOpen)>("viOpen");
+        m_write = m_visaLib->Bind<decltype(&viWrite)>("viWrite");
+        m_read = m_visaLib->Bind<decltype(&viRead)>("viRead");
+        if (openRm(&m_rm) < VI_SUCCESS || open(m_rm, kResource, 0, 2000, &m_vi) < VI_SUCCESS)
+            throw std::runtime_error("cannot open the card through VISA");
+        m_modules[0] = OpenModule(false);
+        m_modules[1] = OpenModule(true);
+    }
+
+    CInstrLive& Module(bool detect) { return *m_modules[detect ? 1 : 0]; }
+
+    void DirectWrite(const std::string& command)
+    {
+        ViUInt32 written = 0;
+        m_write(m_vi, reinterpret_cast<ViConstBuf>(command.data()), ViUInt32(command.size()),
+                &written);
+    }
+    void DirectQuery(const std::string& command)
+    {
+        DirectWrite(command);
+        ViByte reply[CVR7316_TEXT_LEN];
+        ViUInt32 got = 0;
+        m_read(m_vi, reply, sizeof reply, &got);
+        benchmark::DoNotOptimize(reply);
+    }
+
+private:
+    std::unique_ptr<CInstrLive> OpenModule(bool detect)
+    {
+        auto driver = fw::SystemLibraryLoader().Load("cvr7316_32.so");
+        if (!driver)
+            throw std::runtime_error("cvr7316_32.so not on the loader path");
+        const auto init = driver->Bind<decltype(&cvr7316_init)>("cvr7316_init");
+        const auto detectFn =
+            driver->Bind<decltype(&cvr7316_errorQueryDetect)>("cvr7316_errorQueryDetect");
+        std::string name = kResource;
+        ViSession session = VI_NULL;
+        if (init(name.data(), VI_FALSE, VI_FALSE, &session) != VI_SUCCESS)
+            throw std::runtime_error("driver init failed");
+        detectFn(session, detect ? VI_TRUE : VI_FALSE);
+        return std::make_unique<CInstrLive>(session, std::move(driver), m_conn, m_ui);
+    }
+
+    std::unique_ptr<fw::DynamicLibrary> m_visaLib;
+    decltype(&viWrite) m_write = nullptr;
+    decltype(&viRead) m_read = nullptr;
+    ViSession m_rm = VI_NULL;
+    ViSession m_vi = VI_NULL;
+    NoDesktop m_ui;
+    ConnectionInfo m_conn;
+    std::unique_ptr<CInstrLive> m_modules[2];
+};
+
+Stack& TheStack()
+{
+    static Stack stack;
+    return stack;
+}
+
+template <class Fn>
+double SecondsFor(benchmark::IterationCount n, Fn&& fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount i = 0; i < n; ++i)
+        fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times the module's loop, then the baseline for as many rounds, and
+// reports both per operation and their ratio.
+template <class Module, class Baseline>
+void Compare(benchmark::State& state, Module&& module, Baseline&& baseline)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        module();
+    const double moduleSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double baselineSeconds = SecondsFor(state.iterations(), baseline);
+    const double n = double(state.iterations());
+    state.counters["us_per_op"] = 1e6 * moduleSeconds / n;
+    state.counters["baseline_us"] = 1e6 * baselineSeconds / n;
+    state.counters["ratio"] = baselineSeconds > 0 ? moduleSeconds / baselineSeconds : 0;
+}
+
+void BM_DirectViWrite(benchmark::State& state)
+{
+    Stack& stack = TheStack();
+    for (auto _ : state)
+        stack.DirectWrite(kCloseCommand);
+}
+BENCHMARK(BM_DirectViWrite);
+
+// Arg: error-query detection off (0) or on (1, as the program runs it:
+// every command is followed by a status-byte query).
+void BM_CloseChannel(benchmark::State& state)
+{
+    Stack& stack = TheStack();
+    CInstrLive& module = stack.Module(state.range(0) != 0);
+    Compare(
+        state, [&] { module.CloseChannel(105); }, [&] { stack.DirectWrite(kCloseCommand); });
+}
+BENCHMARK(BM_CloseChannel)->Arg(0)->Arg(1);
+
+void BM_QueryClosedChannels(benchmark::State& state)
+{
+    Stack& stack = TheStack();
+    CInstrLive& module = stack.Module(state.range(0) != 0);
+    std::string text;
+    Compare(
+        state,
+        [&] {
+            module.QueryClosedChannels(text);
+            benchmark::DoNotOptimize(text);
+        },
+        [&] { stack.DirectQuery(kQueryCommand); });
+}
+BENCHMARK(BM_QueryClosedChannels)->Arg(0)->Arg(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
