@@ -22,7 +22,8 @@ public:
     // ui:      where the error query's "Time Out !" box goes.
     // Entry points the driver lacks are never called: operations that would
     // raise record VI_ERROR_NSUP_OPER and raise, DeviceClear and Close do
-    // nothing, ErrorQuery gives code 0.
+    // nothing, ErrorQuery gives code 0 (and records VI_ERROR_NSUP_OPER), so
+    // every error loop ends.
     CInstrLive(ViSession session, std::unique_ptr<fw::DynamicLibrary> driver,
                const ConnectionInfo& conn, fw::UserInterface& ui);
     ~CInstrLive() override; // closes the driver session
