@@ -41,12 +41,6 @@ std::vector<Call> LoggedCalls() {
   return out;
 }
 
-ViUInt32 CountOf(FakeCall call) {
-  ViUInt32 n = 0;
-  for (const Call& c : LoggedCalls()) n += c.call == call ? 1 : 0;
-  return n;
-}
-
 const Call kVendorQuery{FAKE_GET_ATTRIBUTE, kCaller, VI_ATTR_CV_MACRO_EN};
 const Call kTimeoutQuery{FAKE_GET_ATTRIBUTE, kHeader, VI_ATTR_TMO_VALUE};
 
@@ -214,9 +208,9 @@ TEST_P(PollBound, EndsTheListOnTimeOut) {
   EXPECT_EQ(Run({{MACRO_OP_POLL16, 0x20, 0x0001, 0x0001}, {MACRO_OP_POKE16, 0x30, 0x00AA}}), c.status);
 
   if (c.readsToMatch != 0) {
-    EXPECT_EQ(CountOf(FAKE_PEEK16), c.readsToMatch + 1);  // the register changed after that many
+    EXPECT_EQ(fakevisa_count_of(FAKE_PEEK16), c.readsToMatch + 1);  // the register changed after that many
   } else {
-    EXPECT_GE(CountOf(FAKE_PEEK16), 1u);
+    EXPECT_GE(fakevisa_count_of(FAKE_PEEK16), 1u);
   }
   // The record after the poll runs only when the poll succeeded.
   EXPECT_EQ(fakevisa_register16(0x30), c.status == VI_SUCCESS_SYNC ? 0x00AA : 0);

@@ -21,6 +21,7 @@ typedef struct FakeAttribute {
 static ViUInt8 g_window[FAKEVISA_WINDOW_SIZE];
 static FakeCallRecord g_log[FAKEVISA_LOG_SIZE];
 static ViUInt32 g_calls;
+static ViUInt32 g_callsOf[FAKE_CALL_KINDS];
 static FakeAttribute g_attributes[FAKE_MAX_ATTRIBUTES];
 static int g_attributeCount;
 static ViStatus g_cvMacroStatus;
@@ -34,6 +35,7 @@ static void Log(FakeCall call, ViSession vi, ViUInt32 arg, ViUInt32 value, const
     g_log[g_calls] = record;
   }
   ++g_calls;
+  ++g_callsOf[call];
 }
 
 /* The window offset of an access of `width` bytes, or -1 outside it. */
@@ -46,6 +48,7 @@ static long Offset(ViAddr address, ViUInt32 width) {
 void fakevisa_reset(void) {
   memset(g_window, 0, sizeof g_window);
   g_calls = 0;
+  memset(g_callsOf, 0, sizeof g_callsOf);
   g_attributeCount = 0;
   g_cvMacroStatus = 0;
   g_changeReads = 0;
@@ -80,6 +83,8 @@ void fakevisa_set_cvmacro_status(ViStatus status) { g_cvMacroStatus = status; }
 ViUInt32 fakevisa_call_count(void) { return g_calls; }
 
 const FakeCallRecord* fakevisa_calls(void) { return g_log; }
+
+ViUInt32 fakevisa_count_of(FakeCall call) { return g_callsOf[call]; }
 
 /* VISA entry points */
 

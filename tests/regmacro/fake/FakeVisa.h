@@ -23,7 +23,8 @@ typedef enum FakeCall {
   FAKE_POKE16,
   FAKE_POKE32,
   FAKE_CV_MACRO,
-  FAKE_SLEEP
+  FAKE_SLEEP,
+  FAKE_CALL_KINDS
 } FakeCall;
 
 typedef struct FakeCallRecord {
@@ -53,6 +54,8 @@ void fakevisa_set_cvmacro_status(ViStatus status);
 /* Calls in order; the log keeps the first FAKEVISA_LOG_SIZE of them. */
 ViUInt32 fakevisa_call_count(void);
 const FakeCallRecord* fakevisa_calls(void);
+/* Calls of one kind, counted past the end of the log too. */
+ViUInt32 fakevisa_count_of(FakeCall call);
 
 #ifdef __cplusplus
 }
