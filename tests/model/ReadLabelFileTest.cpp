@@ -1,0 +1,147 @@
+// The label file as a file: text mode, streaming, and every kind of name that
+// is not a readable regular file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "LabelExpect.h"
+#include "ScratchDir.h"
+#include "model/ReadLabelFile.h"
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(CVS_SOURCE_DIR) / "tests/model/labels";
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+struct FileCase {
+    const char* name;
+    // Returns the label file name to read; may create it in `dir`.
+    std::function<std::string(const std::filesystem::path& dir)> make;
+    std::string address;
+    std::vector<ChannelExpect> changed;
+};
+
+const FileCase kCases[] = {
+    {"CrLfLines", [](auto&) { return (kFixtures / "crlf.lbl").string(); }, "GPIB-VXI0::72::INSTR",
+     {{0, "Pump", "Off", "On"}, {12, "Heater", "Idle", "Run"}}},
+    {"SectionsOfABench", [](auto&) { return (kFixtures / "bench.lbl").string(); }, "GPIB-VXI0::72::INSTR",
+     {{0, "Pump", "Off", "On"}, {12, "Heater", "Idle", "Run"}}},
+    // A CR not followed by an LF is an ordinary character: here it spoils the
+    // first section name.
+    {"LoneCrIsKept", [](auto&) { return (kFixtures / "lone-cr.lbl").string(); }, "Addr Unknown", {{2, "kept", "NC", "NO"}}},
+    {"MissingFile", [](auto&) { return (kFixtures / "missing.lbl").string(); }, "Addr Unknown", {}},
+    {"EmptyName", [](auto&) { return std::string(); }, "Addr Unknown", {}},
+    {"Directory", [](auto&) { return kFixtures.string(); }, "Addr Unknown", {}},
+    {"Unreadable",
+     [](const std::filesystem::path& dir) {
+         const auto path = dir / "locked.lbl";
+         WriteFile(path, "CHAN1[a]\n");
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+         return path.string();
+     },
+     "Addr Unknown",
+     // Root reads it anyway; the test only needs "no crash, nothing else changed".
+     {{1, ::geteuid() == 0 ? "a" : "Com  1", "NC", "NO"}}},
+    {"CharacterDevice", [](auto&) { return std::string("/dev/zero"); }, "Addr Unknown", {}},
+    {"EmptyFile",
+     [](const std::filesystem::path& dir) {
+         WriteFile(dir / "empty.lbl", "");
+         return (dir / "empty.lbl").string();
+     },
+     "Addr Unknown", {}},
+    {"BinaryGarbage",
+     [](const std::filesystem::path& dir) {
+         std::string bytes;
+         for (unsigned i = 0; i < 200000; ++i)
+             bytes.push_back(char((i * 2654435761u) >> 24)); // every byte value, NUL included
+         // The garbage may open sections for other cards: "[]" ends them.
+         WriteFile(dir / "garbage.lbl", bytes + "\n[]\nCHAN9[tail]\n");
+         return (dir / "garbage.lbl").string();
+     },
+     "Addr Unknown", {{9, "tail", "NC", "NO"}}},
+    // 100 MB in one line, then a definition: read to the end in bounded memory.
+    {"HugeEndlessLine",
+     [](const std::filesystem::path& dir) {
+         const auto path = dir / "huge.lbl";
+         std::ofstream out(path, std::ios::binary);
+         const std::string block(1 << 20, 'x');
+         out << "CHAN8[";
+         for (int i = 0; i < 100; ++i)
+             out << block;
+         out << "\nCHAN7[end]\n";
+         return path.string();
+     },
+     "Addr Unknown", {{7, "end", "NC", "NO"}, {8, "xxxxxxx", "NC", "NO"}}},
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class LabelFile : public testing::TestWithParam<FileCase> {};
+
+TEST_P(LabelFile, ReadsWhatItCanAndOtherwiseKeepsTheDefaults)
+{
+    const FileCase& c = GetParam();
+    ScratchDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    ChannelLabelTable labels = Defaults();
+    ReadLabelFile(c.make(dir.Path()), c.address, labels);
+    ExpectLabels(labels, c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LabelFile, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// A FIFO with no writer must not hold up start-up. If the read blocks, a
+// writer is attached to release it so the test fails instead of hanging.
+TEST(LabelFileFifo, IsTreatedAsMissingWithoutBlocking)
+{
+    ScratchDir dir;
+    const auto fifo = dir.Path() / "fifo.lbl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ChannelLabelTable labels = Defaults();
+    auto reading = std::async(std::launch::async, [&] { ReadLabelFile(fifo.string(), "Addr Unknown", labels); });
+    const bool finished = reading.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!finished) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    reading.wait();
+    EXPECT_TRUE(finished) << "reading a FIFO blocked";
+    ExpectLabels(labels, {});
+}
+
+// A CR with no LF after it must survive a chunk boundary: the lone CR is
+// placed at every offset around the usual buffer sizes.
+TEST(LabelFileChunks, LoneCarriageReturnSurvivesChunkBoundaries)
+{
+    ScratchDir dir;
+    const auto path = dir.Path() / "chunks.lbl";
+    for (std::size_t boundary : {4096u, 8192u, 16384u, 65536u}) {
+        for (std::size_t at = boundary - 2; at <= boundary + 1; ++at) {
+            SCOPED_TRACE("CR at " + std::to_string(at));
+            // Padding, then "[Ad" so the CR lands at offset `at`; the name
+            // "Ad\rdr" must not match "Addr Unknown".
+            WriteFile(path, std::string(at - 3, ' ') + "[Ad\rdr]\nCHAN1[lost]\n[]\nCHAN2[kept]\n");
+            ChannelLabelTable labels = Defaults();
+            ReadLabelFile(path.string(), "Addr Unknown", labels);
+            ExpectLabels(labels, {{2, "kept", "NC", "NO"}});
+        }
+    }
+}
+
+} // namespace
