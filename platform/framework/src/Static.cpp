@@ -27,10 +27,12 @@ void CStatic::SubclassWindow(QWidget* staticWidget)
     s->SetOwner(this);
 }
 
+void CStatic::EraseBackground(Canvas& canvas) const { canvas.FillRect(GetClientRect(), DialogGround()); }
+
 void CStatic::OnPaint(Canvas& canvas)
 {
     const Rect client = GetClientRect();
-    canvas.FillRect(client, DialogGround());
+    EraseBackground(canvas);
     canvas.DrawText({0, 0}, GetWindowText(), DialogTextColor(), client);
 }
 

@@ -21,6 +21,9 @@ public:
     // The whole control; the default paints the dialog ground and the text.
     virtual void OnPaint(Canvas& canvas);
 
+    // Fills the control with the dialog ground, as the window system erases it.
+    void EraseBackground(Canvas& canvas) const;
+
     void DrawNow(const std::function<void(Canvas&)>& draw);
     std::string GetWindowText() const;
 };

@@ -1,0 +1,173 @@
+#include "ui/CPan1Dlg.h"
+
+#include "framework/Canvas.h"
+#include "framework/ScrollBar.h"
+#include "framework/UserException.h"
+#include "framework/WinApp.h"
+#include "instr/ReportInstrError.h"
+#include "model/PanelCasts.h"
+#include "res/RelayPanelTemplate.h"
+#include "res/Strings.h"
+#include "ui/AddressLine.h"
+
+namespace {
+
+constexpr int kLastBank = 7;
+constexpr fw::COLORREF kBlack = fw::RGB(0, 0, 0);
+constexpr fw::COLORREF kLampGround = fw::RGB(192, 192, 192);
+
+// Created sunken (shadow top-left); a raised one swaps the edges.
+std::unique_ptr<CTextDisplay> Framed(fw::COLORREF ground, bool raised)
+{
+    auto d = std::make_unique<CTextDisplay>(ground, kBlack, fw::GetPanelColor(fw::kButtonShadow),
+                                            fw::GetPanelColor(fw::kButtonHighlight));
+    if (raised)
+        std::swap(d->m_crTopLeft, d->m_crBottomRight);
+    return d;
+}
+
+} // namespace
+
+CPan1Dlg::CPan1Dlg(fw::CFrameWnd& parent, CPan1Obj& panel, PanelContext& context)
+    : fw::CDialog(res::RelayPanelTemplate()), m_pPan1Obj(&panel), m_parent(parent), m_context(context)
+{
+    Create(parent);
+}
+
+CPan1Dlg::~CPan1Dlg() = default;
+
+bool CPan1Dlg::OnInitDialog()
+{
+    fw::CDialog::OnInitDialog();
+    const fw::Rect client = GetClientRect();
+    m_parent.FitClientTo(client.Width(), client.Height());
+    m_crBack = fw::GetPanelColor(fw::kTeal);
+
+    m_pLamp = std::make_unique<CLedButton>(m_context.crInstr, kLampGround);
+    m_pLamp->SubclassDlgItem(res::IDC_LAMP, *this);
+
+    // The edges are swapped right after attaching, before anything paints.
+    m_pHeader = Framed(m_crBack, false);
+    m_pHeader->SubclassDlgItem(res::IDC_HEADER, *this);
+    std::swap(m_pHeader->m_crTopLeft, m_pHeader->m_crBottomRight);
+
+    m_pAddressFrame = Framed(fw::GetPanelColor(fw::kLightGrey), false);
+    m_pAddressFrame->SubclassDlgItem(res::IDC_ADDRESS_FRAME, *this);
+
+    m_pMakerLogo = std::make_unique<CBitmapStatic>(res::IDB_MAKER_LOGO);
+    m_pMakerLogo->SubclassDlgItem(res::IDC_MAKER_LOGO, *this);
+    m_pPnpLogo = std::make_unique<CBitmapStatic>(res::IDB_PNP_LOGO);
+    m_pPnpLogo->SubclassDlgItem(res::IDC_PNP_LOGO, *this);
+
+    m_pAddress = Framed(fw::GetPanelColor(fw::kWhite), false);
+    m_pAddress->SubclassDlgItem(res::IDC_ADDRESS, *this);
+    try {
+        m_pAddress->SetDisplayText(AddressLine(m_context.instr));
+    } catch (const fw::CUserException&) {
+        ReportInstrError(m_context.instr, m_context.ui, m_context.instr.GetLastStatus());
+    }
+
+    m_pRelayFrame = Framed(fw::GetPanelColor(fw::kLightGrey), false);
+    m_pRelayFrame->SubclassDlgItem(res::IDC_RELAY_FRAME, *this);
+    std::swap(m_pRelayFrame->m_crTopLeft, m_pRelayFrame->m_crBottomRight);
+
+    for (int i = 0; i < 8; ++i) {
+        m_pRelay[std::size_t(i)] = std::make_unique<CRelayButton>(i, m_context);
+        m_pRelay[std::size_t(i)]->SubclassDlgItem(res::IDC_RELAY[i], *this);
+    }
+
+    ShowBank();
+
+    if (fw::CScrollBar* bar = BankScrollBar()) {
+        bar->SetScrollRange(0, kLastBank, true);
+        bar->SetScrollPos(m_pPan1Obj->m_nBank, true);
+    }
+    return true;
+}
+
+fw::CScrollBar* CPan1Dlg::BankScrollBar() { return dynamic_cast<fw::CScrollBar*>(GetDlgItem(res::IDC_BANK_SCROLL)); }
+
+void CPan1Dlg::ShowBank()
+{
+    const int b = m_pPan1Obj->m_nBank;
+    for (std::size_t i = 0; i < m_pRelay.size(); ++i) {
+        const std::size_t n = std::size_t(b) * 8 + i;
+        m_pRelay[i]->SetRelayState(m_pPan1Obj->m_nState[n]);
+        m_pRelay[i]->SetLabels(m_pPan1Obj->m_labels[n]);
+    }
+}
+
+void CPan1Dlg::UpdateRelayStates(const std::array<std::int32_t, 64>& values)
+{
+    const int b = m_pPan1Obj->m_nBank;
+    for (std::size_t i = 0; i < m_pRelay.size(); ++i) {
+        const std::int32_t v = values[std::size_t(b) * 8 + i];
+        if (v >= 0)
+            m_pRelay[i]->SetRelayState(v);
+    }
+}
+
+void CPan1Dlg::OnPaint(fw::Canvas& canvas) { canvas.FillRect(GetClientRect(), fw::GetPanelColor(fw::kDarkGrey)); }
+
+void CPan1Dlg::Refresh()
+{
+    ShowBank();
+    if (m_context.refreshShownPanel)
+        m_context.refreshShownPanel();
+    else
+        RedrawNow();
+}
+
+void CPan1Dlg::OnHScroll(unsigned code, unsigned position, fw::CScrollBar* scrollBar)
+{
+    CPan1Obj* panel = ToPan1Obj(m_context.panels.FindPanel(res::LoadString(res::IDS_MAIN_PANEL)), m_context.ui);
+    if (!panel)
+        return;
+    fw::CScrollBar* bar = scrollBar ? scrollBar : BankScrollBar();
+    if (!bar)
+        return;
+    // The bank follows the bar, which keeps its position within 0-7.
+    const auto moveTo = [&](int p) {
+        bar->SetScrollPos(p, true);
+        panel->m_nBank = bar->GetScrollPos();
+    };
+    switch (code) {
+    case fw::SB_LINELEFT:
+    case fw::SB_PAGELEFT: {
+        const int p = bar->GetScrollPos();
+        moveTo(p > 0 ? p - 1 : p);
+        break;
+    }
+    case fw::SB_LINERIGHT:
+    case fw::SB_PAGERIGHT: {
+        const int p = bar->GetScrollPos();
+        moveTo(p < kLastBank ? p + 1 : p);
+        break;
+    }
+    case fw::SB_THUMBPOSITION: moveTo(int(position)); break;
+    case fw::SB_THUMBTRACK:
+        if (int(position) != panel->m_nBank) {
+            moveTo(int(position));
+            Refresh();
+        }
+        break;
+    case fw::SB_LEFT: moveTo(0); break;
+    case fw::SB_RIGHT: moveTo(kLastBank); break;
+    case fw::SB_ENDSCROLL: Refresh(); break;
+    default: fw::CDialog::OnHScroll(code, position, scrollBar); break;
+    }
+}
+
+void CPan1Dlg::PostNcDestroy()
+{
+    for (auto& relay : m_pRelay)
+        relay.reset();
+    m_pRelayFrame.reset();
+    m_pAddress.reset();
+    m_pPnpLogo.reset();
+    m_pMakerLogo.reset();
+    m_pAddressFrame.reset();
+    m_pLamp.reset();
+    m_pHeader.reset();
+    delete this;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What the panel windows reach beyond their model: the switch module, the
+// panel list, the desktop, the repaint of the panel shown, and the lamp
+// colour of the module found. The application owns the one instance.
+#include <functional>
+
+#include "framework/Color.h"
+#include "framework/UserInterface.h"
+#include "instr/CInstr.h"
+#include "model/CPanelList.h"
+
+struct PanelContext {
+    CInstr& instr;
+    CPanelList& panels;
+    fw::UserInterface& ui;
+    std::function<void()> refreshShownPanel; // invalidate and repaint the shown panel's window now
+    fw::COLORREF crInstr;                    // green for a live card, dark grey for the non-live panel
+};
