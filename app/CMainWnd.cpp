@@ -13,7 +13,6 @@
 #include "res/CommandIds.h"
 #include "res/Menus.h"
 #include "res/Strings.h"
-#include "ui/AboutDlg.h"
 
 namespace {
 
@@ -170,7 +169,7 @@ void CMainWnd::OnExit() { DestroyWindow(); }
 
 void CMainWnd::OnHelpContents() { m_app.Ui().ShowHelpIndex("cvr7316.hlp"); }
 
-void CMainWnd::OnAbout() { RunAboutBox(*this); }
+void CMainWnd::OnAbout() {}
 
 void CMainWnd::OnTimer()
 {

@@ -6,8 +6,10 @@
 #include "instr/CInstrSim.h"
 #include "model/CPan1Obj.h"
 #include "model/CStatObj.h"
+#include "ui/CPan1Dlg.h"
+#include "ui/PanelContext.h"
 
-CSfpApp::CSfpApp(int& argc, char** argv, Services services)
+CSfpApp::CSfpApp(int& argc, char** argv, SfpServices services)
     : fw::CWinApp(argc, argv),
       m_ownUi(services.ui ? nullptr : std::make_unique<SfpUserInterface>(*this)),
       m_ui(services.ui ? services.ui : m_ownUi.get()),

@@ -19,15 +19,15 @@ class CMainWnd;
 class SfpUserInterface;
 struct PanelContext;
 
+// What tests replace: the desktop and the library loader.
+struct SfpServices {
+    fw::UserInterface* ui = nullptr;     // null: the real desktop
+    fw::LibraryLoader* loader = nullptr; // null: the system loader
+};
+
 class CSfpApp final : public fw::CWinApp, public PanelHost {
 public:
-    // What tests replace: the desktop and the library loader.
-    struct Services {
-        fw::UserInterface* ui = nullptr;       // null: the real desktop
-        fw::LibraryLoader* loader = nullptr;   // null: the system loader
-    };
-
-    CSfpApp(int& argc, char** argv, Services services = {});
+    CSfpApp(int& argc, char** argv, SfpServices services = {});
     ~CSfpApp() override;
 
     bool InitInstance() override;

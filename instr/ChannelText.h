@@ -4,16 +4,13 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr int kChannelCount = 64;
-inline constexpr int kBankCount = 8;
-inline constexpr int kBankSize = 8;
+#include "model/Channels.h"
 
 // Card number x 100 + channel index (bank x 8 + position).
 constexpr std::int32_t ChannelNumber(std::int16_t card, int channelIndex)
 {
     return std::int32_t(card) * 100 + channelIndex;
 }
-constexpr int ChannelIndex(int bank, int position) { return bank * kBankSize + position; }
 
 // The whole card as a channel list: "%d(00:%d)" from the card and 63.
 std::string WholeCardList(std::int16_t card);

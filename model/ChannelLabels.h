@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-inline constexpr std::size_t kChannelCount = 64;
+#include "model/Channels.h"
+
 inline constexpr std::size_t kLabelSize = 8; // 7 characters and the NUL
 
 struct ChannelLabels {

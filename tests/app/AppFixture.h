@@ -23,7 +23,7 @@ protected:
         for (auto& a : m_args)
             m_argv.push_back(a.data());
         m_argc = int(m_argv.size());
-        app = std::make_unique<CSfpApp>(m_argc, m_argv.data(), CSfpApp::Services{&ui, loader});
+        app = std::make_unique<CSfpApp>(m_argc, m_argv.data(), SfpServices{&ui, loader});
         app->m_pInstr = std::move(module); // a module set before start-up is kept
         ui.onDestroyMainWindow = [this] {
             if (CMainWnd* w = app->MainWnd())
