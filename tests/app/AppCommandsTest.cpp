@@ -61,9 +61,10 @@ TEST_P(AppCommands, FollowTheCommandPattern)
     EXPECT_EQ(ui.messages, c.messages);
     EXPECT_EQ(ui.waitDepth, 0);
     EXPECT_FALSE(ui.unbalanced);
-    if (!c.expectedCall.empty())
+    if (!c.expectedCall.empty()) {
         EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), c.expectedCall), fake.calls.end())
             << c.expectedCall;
+    }
     switch (c.states) {
     case Expect::Unchanged: EXPECT_EQ(panel->m_nState, before); break;
     case Expect::AllOpen: EXPECT_EQ(panel->m_nState, (std::array<std::int32_t, 64>{})); break;
