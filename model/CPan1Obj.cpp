@@ -8,8 +8,8 @@ CPan1Obj::CPan1Obj(PanelHost& host, const std::string& labelFileName, const std:
 {
     SetDefaultLabels(m_labels);
     ReadLabelFile(labelFileName, addressText, m_labels);
-    m_nState.fill(0);
-    m_nBank = 0;
+    // m_nState and m_nBank start at 0 (every relay open, bank 0) from their
+    // initialisers; start-up then brings them in line with the card.
 }
 
 void CPan1Obj::ShowPanel()

@@ -103,6 +103,8 @@ void LabelFileReader::Keyword(char c, char upper, State next)
 
 void LabelFileReader::OpenDefinition()
 {
+    // The channel is below 64 here: a number of 64 or more has already made
+    // the rest of its line ignored.
     ChannelLabels& ch = m_labels[std::size_t(m_channel)];
     ch.com[kMaxLabelChars] = '\0';
     ch.nc[kMaxLabelChars] = '\0';

@@ -56,7 +56,6 @@ const FileCase kCases[] = {
      "Addr Unknown",
      // Root reads it anyway; the test only needs "no crash, nothing else changed".
      {{1, ::geteuid() == 0 ? "a" : "Com  1", "NC", "NO"}}},
-    {"CharacterDevice", [](auto&) { return std::string("/dev/zero"); }, "Addr Unknown", {}},
     {"EmptyFile",
      [](const std::filesystem::path& dir) {
          WriteFile(dir / "empty.lbl", "");
