@@ -1,0 +1,200 @@
+#include "discovery/CInstrFinder.h"
+
+#include <vector>
+
+#include "cvr7316/cvr7316.h"
+#include "discovery/CandidateRule.h"
+#include "discovery/ChooseCard.h"
+#include "discovery/CommandLine.h"
+#include "discovery/ResourceProbe.h"
+#include "framework/Color.h"
+#include "instr/CInstrLive.h"
+#include "instr/CInstrSim.h"
+
+namespace {
+
+constexpr const char* kVisaNames[] = {"libvisa.so", "libvisa.so.0"};
+constexpr const char* kDriverName = "cvr7316_32.so";
+constexpr const char* kSearchExpression = "?*INSTR";
+constexpr ViInt32 kDriverTimeoutMs = 2000;
+constexpr fw::COLORREF kLiveColor = fw::RGB(0, 255, 0);
+
+// Resource names are case-insensitive; the upper-case form is the usual one.
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+// A 16-bit attribute as a signed value, -1 when it cannot be read.
+int SignedAttr(const Attr16& attr) { return attr.status == VI_SUCCESS ? std::int16_t(attr.value) : -1; }
+
+} // namespace
+
+std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader,
+                                           fw::UserInterface& ui, ConnectionInfo& conn)
+{
+    return CInstrFinder(cmdLine, loader, ui, conn).FindInstrument();
+}
+
+CInstrFinder::CInstrFinder(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui,
+                           ConnectionInfo& conn)
+    : m_cmdLine(cmdLine), m_loader(loader), m_ui(ui), m_conn(conn)
+{
+}
+
+std::unique_ptr<CInstr> CInstrFinder::FindInstrument()
+{
+    m_conn.m_nCardNumber = 1;
+    m_wait.emplace(m_ui);
+
+    m_visaLibrary = LoadVisa();
+    if (m_visaLibrary)
+        m_visa = BindVisa(*m_visaLibrary);
+    if (!m_visaLibrary || !m_visa.Complete()) {
+        NonLiveWithMessage(res::IDS_NO_VISA);
+        return std::move(m_module);
+    }
+    m_driver = m_loader.Load(kDriverName);
+    if (!m_driver || !m_driver->Symbol("cvr7316_init")) {
+        NonLiveWithMessage(res::IDS_NO_DRIVER);
+        return std::move(m_module);
+    }
+    ViSession rm = VI_NULL;
+    if (m_visa.openDefaultRM(&rm) < VI_SUCCESS) {
+        NonLiveWithMessage(res::IDS_RM_FAILED);
+        return std::move(m_module);
+    }
+    m_rm = VisaObject(m_visa, rm);
+
+    if (const auto direct = OptionArgument(m_cmdLine, 'a'))
+        Connect(UpperCase(*direct)); // no card choice: the card number stays 1
+    else
+        SearchAndConnect();
+    return std::move(m_module);
+}
+
+std::unique_ptr<fw::DynamicLibrary> CInstrFinder::LoadVisa()
+{
+    for (const char* name : kVisaNames)
+        if (auto library = m_loader.Load(name))
+            return library;
+    return nullptr;
+}
+
+void CInstrFinder::SearchAndConnect()
+{
+    const bool noIdent = HasOption(m_cmdLine, 'n');
+    std::vector<std::string> candidates;
+    bool highCard = false;
+
+    ViFindList list = VI_NULL;
+    ViUInt32 count = 0;
+    ViChar desc[VI_FIND_BUFLEN] = {};
+    if (m_visa.findRsrc(m_rm.Get(), kSearchExpression, &list, &count, desc) < VI_SUCCESS) {
+        NonLiveWithMessage(res::IDS_NOT_FOUND);
+        return;
+    }
+    VisaObject findList(m_visa, list);
+    for (ViUInt32 i = 0; i < count; ++i) {
+        if (i > 0 && m_visa.findNext(list, desc) < VI_SUCCESS)
+            break; // the list ended early: nothing more to probe
+        desc[VI_FIND_BUFLEN - 1] = '\0';
+        const ProbeResult probe = ProbeResource(m_visa, m_rm.Get(), desc, noIdent);
+        if (probe.accepted)
+            candidates.emplace_back(desc);
+        highCard = highCard || probe.highCard;
+    }
+    findList.Reset();
+
+    const CandidatePick pick = PickCandidate(candidates, noIdent, highCard);
+    switch (pick.kind) {
+    case CandidatePick::NotFound:
+        NonLiveWithMessage(res::IDS_NOT_FOUND);
+        return;
+    case CandidatePick::Connect:
+        Connect(candidates[pick.index]);
+        break;
+    case CandidatePick::Ask: {
+        std::string chosen;
+        if (m_ui.ChooseOne(candidates, chosen) != fw::IDOK) {
+            CreateNonLiveInstr();
+            return;
+        }
+        Connect(chosen);
+        break;
+    }
+    }
+    ChooseCard(*m_module, m_conn, m_ui);
+}
+
+void CInstrFinder::Connect(const std::string& resource)
+{
+    m_conn.m_strAddress = resource;
+    m_conn.m_nSlot = -1;
+    m_conn.m_nLogicalAddr = -1;
+
+    // Its status is not tested: a resource that did not open simply has no
+    // attributes, and the driver then refuses it too.
+    OpenResult opened = OpenResource(m_visa, m_rm.Get(), resource);
+    if (opened.session) {
+        const ViSession vi = opened.session.Get();
+        const Attr16 slot = ReadAttr16(m_visa, vi, VI_ATTR_SLOT);
+        if (slot.status >= VI_SUCCESS)
+            m_conn.m_nSlot = slot.value;
+        const Attr16 la = ReadAttr16(m_visa, vi, VI_ATTR_VXI_LA);
+        if (la.status >= VI_SUCCESS)
+            m_conn.m_nLogicalAddr = la.value;
+
+        // No VXI address: a GPIB one, written as 10000 + 100 x primary + secondary.
+        if (m_conn.m_nSlot == -1 && m_conn.m_nLogicalAddr == -1) {
+            const int primary = SignedAttr(ReadAttr16(m_visa, vi, VI_ATTR_GPIB_PRIMARY_ADDR));
+            const int secondary = SignedAttr(ReadAttr16(m_visa, vi, VI_ATTR_GPIB_SECONDARY_ADDR));
+            if (primary >= 0 && secondary >= 0)
+                m_conn.m_nLogicalAddr = (primary + 100) * 100 + secondary;
+        }
+        const Attr16 intf = ReadAttr16(m_visa, vi, VI_ATTR_INTF_TYPE);
+        if (intf.status == VI_SUCCESS)
+            m_conn.m_nIntfType = intf.value;
+        opened.session.Reset();
+    }
+    OpenInstrument(resource);
+}
+
+void CInstrFinder::OpenInstrument(const std::string& resource)
+{
+    const auto init = m_driver->Bind<decltype(&cvr7316_init)>("cvr7316_init");
+    const auto timeOut = m_driver->Bind<decltype(&cvr7316_timeOut)>("cvr7316_timeOut");
+    const auto detect = m_driver->Bind<decltype(&cvr7316_errorQueryDetect)>("cvr7316_errorQueryDetect");
+
+    // A card reached directly over the backplane is always reset.
+    const ViBoolean reset = m_conn.m_nIntfType == VI_INTF_VXI || HasOption(m_cmdLine, 'r');
+    std::string name = resource;
+    ViSession vi = VI_NULL;
+    if (init(name.data(), VI_FALSE, reset, &vi) != VI_SUCCESS) {
+        CreateNonLiveInstr();
+        return;
+    }
+    m_conn.m_crInstr = kLiveColor;
+    if (timeOut)
+        timeOut(vi, kDriverTimeoutMs);
+    if (detect)
+        detect(vi, VI_TRUE);
+    m_module = std::make_unique<CInstrLive>(vi, std::move(m_driver), m_conn, m_ui);
+    m_wait.reset();
+}
+
+void CInstrFinder::CreateNonLiveInstr()
+{
+    m_conn.m_crInstr = fw::PanelColor(fw::kDarkGrey, {});
+    m_module = std::make_unique<CInstrSim>();
+    m_wait.reset();
+}
+
+void CInstrFinder::NonLiveWithMessage(res::StringId message)
+{
+    m_ui.MessageBox(res::LoadString(message));
+    CreateNonLiveInstr();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Discovery: loads the VISA library and the card's driver, searches the
+// VISA resources for an R7316, lets the user choose when there are several,
+// records where the card is and opens it. It never fails: every problem
+// ends in the non-live module, announced by a message box except where the
+// user cancelled or the driver refused the resource.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "discovery/VisaEntryPoints.h"
+#include "framework/DynamicLibrary.h"
+#include "framework/UserInterface.h"
+#include "instr/CInstr.h"
+#include "instr/ConnectionInfo.h"
+#include "res/Strings.h"
+
+// The module found (live or non-live), with `conn` filled. A live module
+// owns the driver library. Everything discovery opened in the VISA library
+// (probe sessions, the search list, the resource manager session) is closed
+// before it returns, and its own hold on the VISA library is released.
+std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader,
+                                           fw::UserInterface& ui, ConnectionInfo& conn);
+
+class CInstrFinder {
+public:
+    CInstrFinder(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui,
+                 ConnectionInfo& conn);
+    CInstrFinder(const CInstrFinder&) = delete;
+    CInstrFinder& operator=(const CInstrFinder&) = delete;
+
+    std::unique_ptr<CInstr> FindInstrument();
+
+private:
+    std::unique_ptr<fw::DynamicLibrary> LoadVisa();
+    void SearchAndConnect();
+    void Connect(const std::string& resource);
+    void OpenInstrument(const std::string& resource);
+    void CreateNonLiveInstr();
+    void NonLiveWithMessage(res::StringId message);
+
+    const std::string& m_cmdLine;
+    fw::LibraryLoader& m_loader;
+    fw::UserInterface& m_ui;
+    ConnectionInfo& m_conn;
+
+    // Declared in release order: the resource manager session goes before
+    // the entry points that close it and the library that holds them.
+    std::unique_ptr<fw::DynamicLibrary> m_visaLibrary;
+    VisaEntryPoints m_visa;
+    VisaObject m_rm;
+    std::unique_ptr<fw::DynamicLibrary> m_driver;
+    std::optional<fw::WaitCursor> m_wait;
+    std::unique_ptr<CInstr> m_module;
+};
