@@ -53,10 +53,9 @@ QString StripMnemonic(const QString& text)
 
 // --- DrawnWidget ---------------------------------------------------------
 
-DrawnWidget::DrawnWidget(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+// Not marked opaque: Qt then leaves opaque children out of a parent's
+// repaint, and a repainted dialog must redraw every control.
+DrawnWidget::DrawnWidget(QWidget* parent) : QWidget(parent) {}
 
 void DrawnWidget::DrawOnImage(const std::function<void(Canvas&)>& draw)
 {

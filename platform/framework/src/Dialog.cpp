@@ -149,6 +149,7 @@ int CDialog::DoModal(CWnd* parent)
 {
     QWidget* parentWidget = parent ? parent->Widget() : nullptr;
     m_modal = true;
+    m_endRequested = false;
     m_result = IDCANCEL;
     Build(parentWidget, false);
     QPointer<QWidget> w(Widget());
@@ -159,9 +160,11 @@ int CDialog::DoModal(CWnd* parent)
     w->show();
     if (setFocus)
         FocusFirstTabStop();
-    m_loop = std::make_unique<ModalLoop>();
-    m_loop->loop.exec();
-    m_loop.reset();
+    if (!m_endRequested) { // OnInitDialog may have ended it already
+        m_loop = std::make_unique<ModalLoop>();
+        m_loop->loop.exec();
+        m_loop.reset();
+    }
     if (w)
         DestroyWindow();
     m_modal = false;
@@ -182,10 +185,13 @@ void CDialog::FocusFirstTabStop()
 void CDialog::EndDialog(int result)
 {
     m_result = result;
+    if (!m_modal) {
+        ShowWindow(false);
+        return;
+    }
+    m_endRequested = true;
     if (m_loop)
         m_loop->loop.exit(result);
-    else
-        ShowWindow(false);
 }
 
 CWnd* CDialog::GetDlgItem(int id)

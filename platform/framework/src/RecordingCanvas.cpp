@@ -26,7 +26,9 @@ std::string BrushText(const Brush& b) { return "brush " + RecordingCanvas::Color
 
 void RecordingCanvas::SelectFont(const FontSpec* font)
 {
-    m_ops.push_back(font ? "font " + font->family : std::string("font control"));
+    // The control font is the usual case; only another one is worth a line.
+    if (font)
+        m_ops.push_back("font " + font->family);
 }
 
 void RecordingCanvas::FillRect(const Rect& rect, COLORREF color)

@@ -54,7 +54,8 @@ void EnsureApplication()
 {
     if (QApplication::instance())
         return;
-    static QApplication app(g_argc, g_argv);
+    // Never deleted: Qt Test keeps devices that must outlive the exit handlers.
+    new QApplication(g_argc, g_argv);
     QPalette p = QApplication::palette();
     p.setColor(QPalette::Window, QColor(192, 192, 192));
     p.setColor(QPalette::WindowText, Qt::black);
@@ -62,6 +63,8 @@ void EnsureApplication()
 }
 
 void ProcessEvents() { QApplication::processEvents(); }
+
+bool WaitExposed(CWnd& window) { return QTest::qWaitForWindowExposed(W(window)->window()); }
 
 void MousePress(CWnd& window, Point client) { QTest::mousePress(W(window), Qt::LeftButton, {}, Q(client)); }
 
@@ -84,7 +87,8 @@ void Click(CWnd& window, Point client)
 void DoubleClick(CWnd& window, Point client)
 {
     Click(window, client);
-    QTest::mouseDClick(W(window), Qt::LeftButton, {}, Q(client));
+    QTest::mouseDClick(W(window), Qt::LeftButton, {}, Q(client)); // the double-click event alone
+    MouseRelease(window, client);
 }
 
 void PressKey(CWnd& window, Key key) { QTest::keyClick(W(window), ToQtKey(key)); }

@@ -70,6 +70,7 @@ private:
 
     const DialogTemplate& m_template;
     bool m_modal = false;
+    bool m_endRequested = false;
     int m_result = 0;
     class ModalLoop;
     std::unique_ptr<ModalLoop> m_loop;

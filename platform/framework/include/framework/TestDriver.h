@@ -19,6 +19,9 @@ namespace fw::testing {
 // (light grey ground, black text).
 void EnsureApplication();
 void ProcessEvents();
+// Waits until the window system shows the window (repaints reach the
+// screen only then); false on time-out.
+bool WaitExposed(CWnd& window);
 
 void MousePress(CWnd& window, Point client);
 void MouseMove(CWnd& window, Point client);

@@ -1,0 +1,289 @@
+// The relay button: what it draws for each request, how it looks on the
+// screen, and what a release on it does to the card and the model.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "UiTestSupport.h"
+#include "framework/Dialog.h"
+#include "framework/RecordingCanvas.h"
+#include "framework/WinApp.h"
+#include "ui/CRelayButton.h"
+
+namespace {
+
+using fw::RecordingCanvas;
+
+std::string Col(fw::COLORREF c) { return RecordingCanvas::ColorText(c); }
+
+constexpr fw::ControlTemplate kButtonOnly[] = {
+    {500, fw::ControlKind::OwnerDrawButton, 0, 0, 75, 24, "", fw::WS_TABSTOP},
+};
+constexpr fw::DialogTemplate kButtonDialog{900, fw::WS_CHILD | fw::WS_VISIBLE, 0, 0, 80, 30, "", "", 8, kButtonOnly};
+
+class HostDialog final : public fw::CDialog {
+public:
+    HostDialog() : fw::CDialog(kButtonDialog) {}
+};
+
+fw::Point Centre(const fw::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+ChannelLabels Labels(const char* com, const char* nc, const char* no)
+{
+    ChannelLabels l{};
+    std::strncpy(l.com, com, 7);
+    std::strncpy(l.nc, nc, 7);
+    std::strncpy(l.no, no, 7);
+    return l;
+}
+
+class RelayButtonDrawing : public testing::Test {
+protected:
+    void SetUp() override { fw::testing::EnsureApplication(); }
+    RelayWorld world;
+    CRelayButton button{0, world.context};
+    RecordingCanvas canvas;
+    const std::string shadow = "pen " + Col(fw::GetPanelColor(fw::kButtonShadow)) + "/4";
+    const std::string highlight = "pen " + Col(fw::GetPanelColor(fw::kButtonHighlight)) + "/4";
+};
+
+TEST_F(RelayButtonDrawing, WholeDrawPaintsFrameContactsAndArmInOrder)
+{
+    button.DrawItem(fw::ODA_DRAWENTIRE, 0, {0, 0, 112, 39}, canvas);
+    const std::vector<std::string> expected{
+        "rectangle 0,0-112,39 pen #000000/1 brush #c0c0c0",
+        "line 0,39-0,0 " + shadow,
+        "line 0,0-112,0 " + shadow,
+        "line 112,0-112,39 " + highlight,
+        "line 112,39-0,39 " + highlight,
+        "ellipse 96,21-107,32 pen #000000/1 brush #0000ff", // NO, not connected
+        "line 7,18-7,10 " + highlight,
+        "line 7,10-95,10 " + highlight,
+        "line 9,20-9,12 " + shadow,
+        "line 9,12-97,12 " + shadow,
+        "line 8,19-8,11 pen #000000/4",
+        "line 8,11-96,11 pen #000000/4",
+        "line 8,19-8,11 pen #ffff00/2",
+        "line 8,11-96,11 pen #ffff00/2",
+        "ellipse 96,6-107,17 pen #000000/1 brush #ffff00", // NC, connected
+        "ellipse 2,13-13,24 pen #000000/1 brush #ffff00",  // common
+    };
+    EXPECT_EQ(canvas.Ops(), expected);
+    EXPECT_EQ(button.m_rcNo, (fw::Rect{96, 21, 107, 32}));
+    EXPECT_DOUBLE_EQ(button.m_dRadius, 5.25);
+}
+
+TEST_F(RelayButtonDrawing, WholeDrawPlacesLabelsBesideTheirContacts)
+{
+    canvas.SetTextExtent("Com  12", {34, 13});
+    canvas.SetTextExtent("NC", {14, 13});
+    canvas.SetTextExtent("NO", {15, 13});
+    button.SetLabels(Labels("Com  12", "NC", "NO"));
+    button.SetRelayState(1);
+    button.DrawItem(fw::ODA_DRAWENTIRE, 0, {0, 0, 112, 39}, canvas);
+    std::vector<std::string> texts;
+    for (const auto& op : canvas.Ops())
+        if (op.rfind("text", 0) == 0 || op.rfind("ellipse", 0) == 0)
+            texts.push_back(op);
+    const std::vector<std::string> expected{
+        "text 'Com  12' at 2,13 #000000 clip 0,0-112,39",
+        "ellipse 81,6-92,17 pen #000000/1 brush #0000ff", // NC, not connected
+        "text 'NC' at 94,5 #000000 clip 0,0-112,39",
+        "text 'NO' at 94,21 #000000 clip 0,0-112,39",
+        "ellipse 81,21-92,32 pen #000000/1 brush #ffff00",
+        "ellipse 38,13-49,24 pen #000000/1 brush #ffff00",
+    };
+    EXPECT_EQ(texts, expected);
+}
+
+TEST_F(RelayButtonDrawing, PressAndFocusDrawNothing)
+{
+    button.DrawItem(fw::ODA_SELECT, fw::ODS_SELECTED | fw::ODS_FOCUS, {0, 0, 112, 39}, canvas);
+    button.DrawItem(fw::ODA_FOCUS, fw::ODS_FOCUS, {0, 0, 112, 39}, canvas);
+    button.DrawItem(fw::ODA_FOCUS, 0, {0, 0, 112, 39}, canvas);
+    EXPECT_TRUE(canvas.Ops().empty());
+}
+
+TEST_F(RelayButtonDrawing, ReleaseRedrawsOnlyTheMiddleZone)
+{
+    button.SetLabels(Labels("Com  3", "NC", "NO"));
+    button.DrawItem(fw::ODA_SELECT, fw::ODS_FOCUS, {0, 0, 112, 39}, canvas);
+    ASSERT_FALSE(canvas.Ops().empty());
+    EXPECT_EQ(canvas.Ops().front().rfind("fill ", 0), 0u) << canvas.Ops().front();
+    for (const auto& op : canvas.Ops()) {
+        EXPECT_EQ(op.find("text"), std::string::npos) << op;
+        EXPECT_EQ(op.find("rectangle"), std::string::npos) << op;
+        EXPECT_EQ(op.find("line 0,39-0,0"), std::string::npos) << op;
+    }
+}
+
+TEST_F(RelayButtonDrawing, SetRelayStateKeepsValidStates)
+{
+    button.SetRelayState(1);
+    button.SetRelayState(-1);
+    EXPECT_EQ(button.m_nRelayState, 1);
+    button.m_nRelayState = 5;
+    button.SetRelayState(7);
+    EXPECT_EQ(button.m_nRelayState, 0);
+}
+
+TEST_F(RelayButtonDrawing, SevenCharacterLabelIsKeptWhole)
+{
+    button.SetLabels(Labels("ABCDEFG", "1234567", "x"));
+    EXPECT_EQ(button.m_strCom, "ABCDEFG");
+    EXPECT_EQ(button.m_strNc, "1234567");
+}
+
+// A button on the screen, in a dialog inside a frame.
+class RelayButtonOnScreen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fw::testing::EnsureApplication();
+        frame = std::make_unique<TestFrame>();
+        dialog.Create(*frame);
+        button = std::make_unique<CRelayButton>(position, world.context);
+        ASSERT_TRUE(button->SubclassDlgItem(500, dialog));
+        fw::testing::ProcessEvents();
+        button->RedrawNow();
+    }
+    void Show(int state)
+    {
+        button->SetRelayState(state);
+        button->RedrawNow();
+    }
+
+    int position = 0;
+    RelayWorld world;
+    std::unique_ptr<TestFrame> frame;
+    HostDialog dialog;
+    std::unique_ptr<CRelayButton> button;
+};
+
+TEST_F(RelayButtonOnScreen, RendersContactsAndArmInTheirColours)
+{
+    ASSERT_EQ(button->GetClientRect(), (fw::Rect{0, 0, 112, 39}));
+    Show(0);
+    const auto img = fw::testing::Grab(*button);
+    ASSERT_EQ(img.width, 112);
+    EXPECT_EQ(img.Pixel(101, 11), fw::RGB(255, 255, 0)); // NC connected
+    EXPECT_EQ(img.Pixel(101, 26), fw::RGB(0, 0, 255));   // NO open
+    EXPECT_EQ(img.Pixel(7, 18), fw::RGB(255, 255, 0));   // common
+    EXPECT_EQ(img.Pixel(50, 11), fw::RGB(255, 255, 0));  // arm core
+    EXPECT_EQ(img.Pixel(50, 12), fw::RGB(0, 0, 0));      // arm border below the core
+    EXPECT_EQ(img.Pixel(50, 13), fw::GetPanelColor(fw::kButtonShadow));
+    EXPECT_EQ(img.Pixel(50, 25), fw::RGB(192, 192, 192)); // face
+}
+
+struct ClickCase {
+    const char* name;
+    int state;
+    enum Target { Nc, No, Com, Frame } target;
+    FakeInstr::Call call;
+    int stateAfter;
+};
+
+class RelayButtonClicks : public RelayButtonOnScreen, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(RelayButtonClicks, SwitchTheRelayAndRecordIt)
+{
+    const auto& c = GetParam();
+    Show(c.state);
+    world.panel.m_nState[0] = c.state;
+    const fw::Point at = c.target == ClickCase::Nc    ? Centre(button->m_rcNc)
+                         : c.target == ClickCase::No  ? Centre(button->m_rcNo)
+                         : c.target == ClickCase::Com ? Centre(button->m_rcCom)
+                                                      : fw::Point{1, 1};
+    fw::testing::Click(*button, at);
+    EXPECT_EQ(world.instr.calls, std::vector<FakeInstr::Call>{c.call});
+    EXPECT_EQ(button->m_nRelayState, c.stateAfter);
+    EXPECT_EQ(world.panel.m_nState[0], c.stateAfter);
+    EXPECT_EQ(world.ui.waitBegins, 1);
+    EXPECT_EQ(world.ui.waitDepth, 0);
+    EXPECT_TRUE(world.ui.messages.empty());
+    // The release redrew the arm on the contact now connected.
+    const auto img = fw::testing::ControlImage(*button);
+    const fw::Point nc = Centre(button->m_rcNc);
+    EXPECT_EQ(img.Pixel(nc.x, nc.y), c.stateAfter == 0 ? fw::RGB(255, 255, 0) : fw::RGB(0, 0, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RelayButtonClicks,
+    testing::Values(ClickCase{"NcOfClosedOpens", 1, ClickCase::Nc, {"open", 100}, 0},
+                    ClickCase{"NoOfOpenCloses", 0, ClickCase::No, {"close", 100}, 1},
+                    ClickCase{"CommonClosesOpen", 0, ClickCase::Com, {"close", 100}, 1},
+                    ClickCase{"CommonOpensClosed", 1, ClickCase::Com, {"open", 100}, 0},
+                    ClickCase{"FrameResendsClosed", 1, ClickCase::Frame, {"close", 100}, 1},
+                    ClickCase{"FrameResendsOpen", 0, ClickCase::Frame, {"open", 100}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class RelayButtonAtPosition5 : public RelayButtonOnScreen {
+protected:
+    RelayButtonAtPosition5() { position = 5; }
+};
+
+TEST_F(RelayButtonAtPosition5, ChannelNumberCountsCardBankAndPosition)
+{
+    world.panel.m_nBank = 2;
+    fw::testing::Click(*button, Centre(button->m_rcNo));
+    EXPECT_EQ(world.instr.calls, (std::vector<FakeInstr::Call>{{"close", 121}}));
+    EXPECT_EQ(world.panel.m_nState[21], 1);
+}
+
+TEST_F(RelayButtonOnScreen, TimeOutRestoresTheArmAndLeavesTheModel)
+{
+    Show(0);
+    world.instr.failWith = VI_ERROR_TMO;
+    fw::testing::Click(*button, Centre(button->m_rcNo));
+    EXPECT_EQ(world.instr.calls, (std::vector<FakeInstr::Call>{{"close", 100}}));
+    EXPECT_EQ(button->m_nRelayState, 0);
+    EXPECT_EQ(world.panel.m_nState[0], 0);
+    EXPECT_EQ(world.ui.messages, std::vector<std::string>{"Time Out !"});
+    EXPECT_EQ(world.ui.waitDepth, 0);
+    const auto img = fw::testing::ControlImage(*button);
+    const fw::Point no = Centre(button->m_rcNo);
+    EXPECT_EQ(img.Pixel(no.x, no.y), fw::RGB(0, 0, 255)); // the arm is back on NC
+}
+
+TEST_F(RelayButtonOnScreen, OtherFailureKeepsTheNewStateButNotTheModel)
+{
+    Show(0);
+    world.instr.failWith = VI_ERROR_SYSTEM_ERROR;
+    fw::testing::Click(*button, Centre(button->m_rcNo));
+    EXPECT_EQ(button->m_nRelayState, 1);
+    EXPECT_EQ(world.panel.m_nState[0], 0);
+    EXPECT_EQ(world.ui.messages.size(), 1u);
+}
+
+TEST_F(RelayButtonOnScreen, DoubleClickOnCommonTogglesTwiceWithOneWaitCursor)
+{
+    Show(0);
+    fw::testing::DoubleClick(*button, Centre(button->m_rcCom));
+    EXPECT_EQ(world.instr.calls, (std::vector<FakeInstr::Call>{{"close", 100}, {"open", 100}}));
+    EXPECT_EQ(button->m_nRelayState, 0);
+    EXPECT_EQ(world.panel.m_nState[0], 0);
+    EXPECT_EQ(button->m_bDblClk, 0);
+    EXPECT_EQ(world.ui.waitBegins, 1); // the release after the double click runs without it
+    const auto img = fw::testing::ControlImage(*button);
+    const fw::Point nc = Centre(button->m_rcNc);
+    EXPECT_EQ(img.Pixel(nc.x, nc.y), fw::RGB(255, 255, 0));
+}
+
+TEST_F(RelayButtonOnScreen, TimeOutAfterDoubleClickRedrawsTheRestoredArm)
+{
+    Show(1);
+    world.panel.m_nState[0] = 1;
+    world.instr.failWith = VI_ERROR_TMO;
+    fw::testing::DoubleClick(*button, Centre(button->m_rcCom));
+    EXPECT_EQ(world.instr.calls.size(), 2u);
+    EXPECT_EQ(button->m_nRelayState, 1);
+    EXPECT_EQ(button->m_bDblClk, 0);
+    EXPECT_EQ(world.ui.messages.size(), 2u);
+    // The release after the double click drew the toggled arm at once;
+    // after the time-out the restored one must be what shows.
+    const auto img = fw::testing::ControlImage(*button);
+    const fw::Point no = Centre(button->m_rcNo);
+    EXPECT_EQ(img.Pixel(no.x, no.y), fw::RGB(255, 255, 0));
+}
+
+} // namespace
