@@ -1,9 +1,14 @@
 """A real VISA client against our library: Debian's pyvisa lists the
 resources, opens the card and a switchbox, writes, queries and closes.
 
-Usage: pyvisa_check.py <path of libvisa.so>. Exit 77 (skipped) when this
-Python has no pyvisa."""
+Usage: pyvisa_check.py <path of libvisa.so> [--sanitized]. Exit 77
+(skipped) when this Python has no pyvisa, or the library was built with a
+sanitizer (its runtime cannot be loaded into Python afterwards)."""
 import sys
+
+if "--sanitized" in sys.argv[2:]:
+    print("pyvisa_check: the library is built with a sanitizer; skipped")
+    sys.exit(77)
 
 try:
     import pyvisa

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <thread>
 
@@ -20,7 +21,8 @@ constexpr ViUInt32 kInfiniteWaitMs = 10000;
 }  // namespace
 
 Library& Library::Instance() {
-  static Library* const instance = new Library;  // never destroyed, see the header
+  alignas(Library) static unsigned char storage[sizeof(Library)];
+  static Library* const instance = new (storage) Library;  // never destroyed, see the header
   return *instance;
 }
 
@@ -47,11 +49,18 @@ void Library::Load() {
     }
   }
   m_tmoScale = bench.tmoScale;
+  std::lock_guard lock(m_devicesMutex);
   for (BenchResource& r : bench.resources) m_devices.push_back(std::make_shared<SimDevice>(std::move(r)));
   m_ready = true;
 }
 
-std::shared_ptr<SimDevice> Library::FindDevice(const ResourceName& name) const {
+std::vector<std::shared_ptr<SimDevice>> Library::Devices() {
+  std::lock_guard lock(m_devicesMutex);
+  return m_devices;
+}
+
+std::shared_ptr<SimDevice> Library::FindDevice(const ResourceName& name) {
+  std::lock_guard lock(m_devicesMutex);
   for (const auto& device : m_devices)
     if (name.Reaches(device->Config().name)) return device;
   return nullptr;
@@ -66,7 +75,7 @@ void Library::DumpState() {
   const char* path = std::getenv("VISA_SIM_STATE");
   if (!path || !*path || !BenchReady()) return;
   std::vector<DumpedCard> cards;
-  for (const auto& device : m_devices)
+  for (const auto& device : Devices())
     for (SimDevice::CardState& state : device->Snapshot())
       cards.push_back({device->Config().name.Canonical(), std::move(state)});
   std::ofstream out(path, std::ios::trunc);
@@ -74,7 +83,17 @@ void Library::DumpState() {
   if (!out) std::fprintf(stderr, "libvisa: cannot write the state file %s\n", path);
 }
 
+void Library::Release() {
+  m_sessions.Clear();
+  std::lock_guard lock(m_devicesMutex);
+  std::vector<std::shared_ptr<SimDevice>>().swap(m_devices);  // frees the storage too
+}
+
 // At unload (dlclose of the last reference, or process exit).
-__attribute__((destructor)) static void DumpStateAtUnload() { Library::Instance().DumpState(); }
+__attribute__((destructor)) static void AtUnload() {
+  Library& library = Library::Instance();
+  library.DumpState();
+  library.Release();
+}
 
 }  // namespace visasim

@@ -1,6 +1,8 @@
 // The library's one instance: the bench it simulates, the devices built
-// from it and the session table. It is made on first use and lives until
-// the process ends, so calls made during teardown still find it.
+// from it and the session table. It is made on first use in the library's
+// own static storage and never destroyed, so a call made while the process
+// tears down still finds it; at unload it dumps the state and lets go of
+// its sessions and devices.
 #pragma once
 
 #include "Bench.h"
@@ -23,8 +25,8 @@ class Library {
   // message has been printed once).
   bool BenchReady();
 
-  const std::vector<std::shared_ptr<SimDevice>>& Devices() const { return m_devices; }
-  std::shared_ptr<SimDevice> FindDevice(const ResourceName& name) const;
+  std::vector<std::shared_ptr<SimDevice>> Devices();
+  std::shared_ptr<SimDevice> FindDevice(const ResourceName& name);
   SessionTable& Sessions() { return m_sessions; }
 
   // The simulated wait of a time-out, scaled by the bench's tmo_scale.
@@ -32,6 +34,8 @@ class Library {
 
   // Writes the card states to the file VISA_SIM_STATE names, if any.
   void DumpState();
+  // Closes every session and drops the devices; later calls find none.
+  void Release();
 
  private:
   Library() = default;
@@ -40,6 +44,7 @@ class Library {
   std::once_flag m_loaded;
   bool m_ready = false;
   double m_tmoScale = 1.0;
+  std::mutex m_devicesMutex;  // guards m_devices against Release
   std::vector<std::shared_ptr<SimDevice>> m_devices;
   SessionTable m_sessions;
 };

@@ -26,6 +26,11 @@ bool SessionTable::Remove(ViObject id) {
   return true;
 }
 
+void SessionTable::Clear() {
+  std::lock_guard lock(m_mutex);
+  m_sessions.clear();
+}
+
 std::size_t SessionTable::Count() const {
   std::lock_guard lock(m_mutex);
   return m_sessions.size();

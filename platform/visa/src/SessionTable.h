@@ -18,6 +18,7 @@ class SessionTable {
   // `id` is no open session.
   bool Remove(ViObject id);
   std::size_t Count() const;
+  void Clear();
 
  private:
   mutable std::mutex m_mutex;
