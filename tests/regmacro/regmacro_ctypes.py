@@ -3,6 +3,10 @@ bench's R7316: both libraries are found on the loader path by bare name."""
 import ctypes
 import sys
 
+if "--sanitized" in sys.argv[1:]:
+    print("regmacro ctypes client: sanitized libraries need their runtime in Python; skipped")
+    sys.exit(77)
+
 visa = ctypes.CDLL("libvisa.so")
 macro = ctypes.CDLL("libregmacro.so")
 
