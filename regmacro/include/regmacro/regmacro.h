@@ -103,9 +103,13 @@ REGMACRO_STATIC_ASSERT_(offsetof(MacroRecord, reserved) == 2, "reserved at 2");
  *   VI_ERROR_TMO         a poll did not match within the header session's
  *                        VI_ATTR_TMO_VALUE (2000 ms if unreadable); the rest of
  *                        the list is not run
- *   VI_ERROR_NSUP_OPER   no VISA library, or an entry point the call needs is
- *                        missing from it; nothing after that record is run
- *   VI_ERROR_USER_BUF    records is null and count is above 1 */
+ *   VI_ERROR_NSUP_OPER   no VISA library was found when this library was
+ *                        loaded (whatever the count), or an operation of the
+ *                        list needs a peek or poke function that library
+ *                        lacks; then no record of the list is run
+ *   VI_ERROR_USER_BUF    records is null and count is above 1
+ * A VISA library without viGetAttribute counts as one whose vendor attribute
+ * cannot be read: the list runs here, and polls are bounded by 2000 ms. */
 REGMACRO_API ViStatus viMacroExt(ViSession vi, MacroRecord* records, ViUInt32 count);
 
 #ifdef __cplusplus
