@@ -1,0 +1,108 @@
+// The Qt canvas keeps the device context's pixel rules: rectangles and
+// ellipses inside their boxes, right and bottom edges outside, clipped text.
+#include <gtest/gtest.h>
+
+#include "framework/Button.h"
+#include "framework/Canvas.h"
+#include "framework/Dialog.h"
+#include "framework/FrameWnd.h"
+#include "framework/TestDriver.h"
+#include "framework/WindowStyles.h"
+
+namespace {
+
+namespace t = fw::testing;
+
+constexpr fw::COLORREF kWhite = fw::RGB(255, 255, 255);
+constexpr fw::COLORREF kRed = fw::RGB(255, 0, 0);
+constexpr fw::COLORREF kBlack = fw::RGB(0, 0, 0);
+
+constexpr fw::ControlTemplate kOne[] = {{20, fw::ControlKind::OwnerDrawButton, 0, 0, 40, 40, "", 0}};
+constexpr fw::DialogTemplate kDialog{802, fw::WS_CHILD | fw::WS_VISIBLE, 0, 0, 50, 50, "", "", 8, kOne};
+
+class Frame final : public fw::CFrameWnd {
+public:
+    Frame() { Create("frame", fw::WS_VISIBLE | fw::WS_CAPTION, {0, 0, 200, 200}, nullptr); }
+    bool OnCommand(unsigned) override { return false; }
+};
+
+class Surface : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        t::EnsureApplication();
+        frame = std::make_unique<Frame>();
+        dialog.Create(*frame);
+        button.SubclassDlgItem(20, dialog);
+        t::WaitExposed(dialog);
+    }
+    t::Image Draw(const std::function<void(fw::Canvas&)>& draw)
+    {
+        button.DrawNow([&](fw::Canvas& c) {
+            c.FillRect({0, 0, 60, 65}, kWhite);
+            draw(c);
+        });
+        return t::ControlImage(button);
+    }
+    std::unique_ptr<Frame> frame;
+    fw::CDialog dialog{kDialog};
+    fw::CButton button;
+};
+
+TEST_F(Surface, EllipseStaysInsideItsBox)
+{
+    const auto img = Draw([](fw::Canvas& c) {
+        c.SelectPen({kBlack, 1});
+        c.SelectBrush({kRed});
+        c.Ellipse({10, 10, 21, 21});
+    });
+    EXPECT_EQ(img.Pixel(15, 15), kRed);
+    EXPECT_EQ(img.Pixel(10, 15), kBlack);
+    EXPECT_EQ(img.Pixel(20, 15), kBlack);
+    EXPECT_EQ(img.Pixel(21, 15), kWhite);
+    EXPECT_EQ(img.Pixel(15, 21), kWhite);
+}
+
+TEST_F(Surface, RectangleOutlineIsItsOuterPixels)
+{
+    const auto img = Draw([](fw::Canvas& c) {
+        c.SelectBrush({kRed});
+        c.Rectangle({5, 5, 15, 15});
+    });
+    EXPECT_EQ(img.Pixel(5, 5), kBlack);
+    EXPECT_EQ(img.Pixel(14, 14), kBlack);
+    EXPECT_EQ(img.Pixel(10, 10), kRed);
+    EXPECT_EQ(img.Pixel(15, 15), kWhite);
+}
+
+TEST_F(Surface, WidePenIsCentredOnItsLine)
+{
+    const auto img = Draw([](fw::Canvas& c) {
+        c.SelectPen({kRed, 2});
+        c.MoveTo({0, 30});
+        c.LineTo({40, 30});
+    });
+    EXPECT_EQ(img.Pixel(20, 29), kRed);
+    EXPECT_EQ(img.Pixel(20, 30), kRed);
+    EXPECT_EQ(img.Pixel(20, 27), kWhite);
+    EXPECT_EQ(img.Pixel(20, 32), kWhite);
+}
+
+TEST_F(Surface, TextIsClippedAndMeasured)
+{
+    fw::Size extent;
+    const auto img = Draw([&](fw::Canvas& c) {
+        extent = c.GetTextExtent("WWWW");
+        c.DrawText({0, 0}, "WWWWWWWW", kBlack, {0, 0, 10, 30});
+    });
+    EXPECT_GT(extent.cx, 20);
+    EXPECT_GT(extent.cy, 8);
+    bool inked = false;
+    for (int y = 0; y < 20; ++y) {
+        EXPECT_EQ(img.Pixel(15, y), kWhite) << "y " << y;
+        inked = inked || img.Pixel(5, y) != kWhite;
+    }
+    EXPECT_TRUE(inked);
+}
+
+} // namespace
