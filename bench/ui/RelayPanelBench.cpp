@@ -1,0 +1,110 @@
+// The relay panel's two hot paths against the non-live module, each
+// reported as a multiple of the bare module call measured in the same run:
+// a whole redraw of the eight buttons of a bank, and one relay click from
+// the mouse release to the redraw done.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "UiTestSupport.h"
+#include "instr/CInstrSim.h"
+#include "ui/CPan1Dlg.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds of one CloseChannel on the non-live module, best of a few
+// batches so a noisy moment does not inflate the baseline.
+double BareCallNs(CInstr& instr)
+{
+    constexpr int kBatch = 200000;
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            instr.CloseChannel(100 + (i & 63));
+            benchmark::ClobberMemory();
+        }
+        best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kBatch);
+    }
+    return best;
+}
+
+struct Panel {
+    Panel()
+    {
+        dialog = new CPan1Dlg(frame, world.panel, context);
+        fw::testing::ProcessEvents();
+    }
+    ~Panel() { dialog->DestroyWindow(); }
+
+    RelayWorld world;
+    CInstrSim sim;
+    PanelContext context{sim, world.panels, world.ui, {}, fw::RGB(0, 255, 0)};
+    TestFrame frame;
+    CPan1Dlg* dialog;
+};
+
+void Report(benchmark::State& state, double loopNs, double bareNs)
+{
+    const double perIteration = loopNs / double(state.iterations());
+    state.counters["bare_call_ns"] = bareNs;
+    state.counters["x_bare_call"] = perIteration / bareNs;
+}
+
+void BM_BareModuleCall(benchmark::State& state)
+{
+    CInstrSim sim;
+    std::int32_t ch = 100;
+    for (auto _ : state) {
+        sim.CloseChannel(ch);
+        ch = ch == 163 ? 100 : ch + 1;
+        benchmark::ClobberMemory();
+    }
+    state.counters["bare_call_ns"] = BareCallNs(sim);
+}
+BENCHMARK(BM_BareModuleCall);
+
+void BM_BankWholeRedraw(benchmark::State& state)
+{
+    Panel p;
+    const double bare = BareCallNs(p.sim);
+    const auto t0 = Clock::now();
+    for (auto _ : state)
+        for (auto& relay : p.dialog->m_pRelay)
+            relay->RedrawNow();
+    Report(state, std::chrono::duration<double, std::nano>(Clock::now() - t0).count(), bare);
+}
+BENCHMARK(BM_BankWholeRedraw);
+
+void BM_RelayClickToRedraw(benchmark::State& state)
+{
+    Panel p;
+    CRelayButton& relay = *p.dialog->m_pRelay[2];
+    const fw::Point com{(relay.m_rcCom.left + relay.m_rcCom.right) / 2, (relay.m_rcCom.top + relay.m_rcCom.bottom) / 2};
+    const double bare = BareCallNs(p.sim);
+    double loopNs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fw::testing::MousePress(relay, com); // draws nothing
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        fw::testing::MouseRelease(relay, com); // module call, model, partial redraw
+        loopNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    }
+    Report(state, loopNs, bare);
+}
+BENCHMARK(BM_RelayClickToRedraw);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fw::testing::EnsureApplication();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
