@@ -16,6 +16,7 @@
 #include "FakeUserInterface.h"
 #include "cvr7316/cvr7316.h"
 #include "discovery/CInstrFinder.h"
+#include "res/Strings.h"
 #include "visa/visa.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct FakeBench {
     std::size_t matchEvery = 1;       // every n-th resource is the card
     ViUInt32 lyingReadCount = 0;      // viRead reports this count when non-zero
     int openSessions = 0;
+    int flushes = 0;
     std::vector<std::string> initNames;
 };
 
@@ -136,7 +138,11 @@ ViStatus FakeRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 count)
     *count = g_bench->lyingReadCount ? g_bench->lyingReadCount : ViUInt32(n);
     return VI_SUCCESS_MAX_CNT;
 }
-ViStatus FakeFlush(ViSession, ViUInt16) { return VI_SUCCESS; }
+ViStatus FakeFlush(ViSession, ViUInt16)
+{
+    ++g_bench->flushes;
+    return VI_SUCCESS;
+}
 
 ViStatus FakeInit(ViRsrc name, ViBoolean, ViBoolean, ViPSession vi)
 {
@@ -153,6 +159,7 @@ public:
         const auto it = m_symbols.find(name);
         return it == m_symbols.end() ? nullptr : it->second;
     }
+    void Remove(const std::string& name) { m_symbols.erase(name); }
 
 private:
     std::map<std::string, void*> m_symbols;
@@ -164,9 +171,21 @@ void* Addr(Fn fn)
     return reinterpret_cast<void*>(fn);
 }
 
+// Serves the fake VISA library and a driver with only its init; `missing`
+// takes one entry point away from either.
 class FakeLoader : public fw::LibraryLoader {
 public:
+    std::string missing;
     std::unique_ptr<fw::DynamicLibrary> Load(const std::string& name) override
+    {
+        auto library = Make(name);
+        if (library)
+            library->Remove(missing);
+        return library;
+    }
+
+private:
+    std::unique_ptr<FakeLibrary> Make(const std::string& name)
     {
         if (name == "libvisa.so")
             return std::make_unique<FakeLibrary>(std::map<std::string, void*>{
@@ -267,5 +286,40 @@ TEST_F(FakeVisaTest, SwitchboxRepliesLongerThanTheBufferWithLyingCounts)
     EXPECT_TRUE(m_ui.messages.empty());
     EXPECT_EQ(m_bench.openSessions, 0);
 }
+
+TEST_F(FakeVisaTest, FlushIsBoundButNeverCalled)
+{
+    m_bench.names = LongNames(3, 30);
+    m_bench.reportedCount = 3;
+    const auto module = Discover();
+    EXPECT_EQ(m_bench.flushes, 0);
+}
+
+struct MissingCase {
+    const char* symbol;
+    res::StringId message;
+};
+
+class MissingEntryPointTest : public FakeVisaTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingEntryPointTest, CountsAsTheLibraryMissing)
+{
+    m_bench.names = LongNames(1, 30);
+    m_bench.reportedCount = 1;
+    m_loader.missing = GetParam().symbol;
+    const auto module = Discover();
+    EXPECT_FALSE(module->IsAttached());
+    EXPECT_EQ(m_ui.messages, std::vector<std::string>{res::LoadString(GetParam().message)});
+    EXPECT_EQ(m_bench.openSessions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MissingEntryPointTest,
+    ::testing::Values(MissingCase{"viOpenDefaultRM", res::IDS_NO_VISA}, MissingCase{"viFindRsrc", res::IDS_NO_VISA},
+                      MissingCase{"viFindNext", res::IDS_NO_VISA}, MissingCase{"viOpen", res::IDS_NO_VISA},
+                      MissingCase{"viGetAttribute", res::IDS_NO_VISA}, MissingCase{"viWrite", res::IDS_NO_VISA},
+                      MissingCase{"viRead", res::IDS_NO_VISA}, MissingCase{"viClose", res::IDS_NO_VISA},
+                      MissingCase{"viFlush", res::IDS_NO_VISA}, MissingCase{"cvr7316_init", res::IDS_NO_DRIVER}),
+    [](const auto& info) { return std::string(info.param.symbol); });
 
 } // namespace
