@@ -10,12 +10,12 @@ QFont ControlFont()
     return f;
 }
 
-QFont FontFor(const FontSpec* spec)
+QFont FontFor(const FontSpec* font)
 {
-    if (!spec)
+    if (!font)
         return ControlFont();
-    QFont f(QString::fromStdString(spec->family));
-    f.setPointSize(spec->points > 0 ? spec->points : 8);
+    QFont f(QString::fromStdString(font->family));
+    f.setPointSize(font->points > 0 ? font->points : 8);
     return f;
 }
 

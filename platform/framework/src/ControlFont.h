@@ -8,7 +8,7 @@
 namespace fw {
 
 QFont ControlFont();
-// The control font when spec is null.
-QFont FontFor(const FontSpec* spec);
+// The control font when font is null.
+QFont FontFor(const FontSpec* font);
 
 } // namespace fw

@@ -248,7 +248,7 @@ ScrollBarWidget::ScrollBarWidget(QWidget* parent, CDialog& dialog, int id)
     setSingleStep(1);
     setPageStep(1);
     setTracking(true);
-    setInvertedControls(false); // Right and End move right, as on the original bar
+    setInvertedControls(false); // Right and End move the thumb right
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int a) { OnAction(a); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] { Deliver(SB_THUMBPOSITION, sliderPosition()); });
 }

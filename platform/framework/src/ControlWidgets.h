@@ -123,7 +123,7 @@ public:
     ComboWidget(QWidget* parent, CDialog& dialog, int id);
 };
 
-// Win32 static text: "&&" shows one ampersand, a single one marks a mnemonic.
+// Template texts: "&&" shows one ampersand, a single one marks a mnemonic.
 QString StripMnemonic(const QString& text);
 
 } // namespace fw
