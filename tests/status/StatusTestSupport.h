@@ -11,6 +11,8 @@
 #include "FakeInstr.h"
 #include "FakeUserInterface.h"
 #include "framework/Canvas.h"
+#include "framework/Dialog.h"
+#include "framework/DialogTemplate.h"
 #include "framework/FrameWnd.h"
 #include "framework/TestDriver.h"
 #include "framework/WindowStyles.h"
@@ -24,7 +26,11 @@
 
 class TestFrame final : public fw::CFrameWnd {
 public:
-    TestFrame() { Create("test", fw::WS_VISIBLE | fw::WS_CAPTION | fw::WS_SYSMENU, {40, 30, 442, 434}, nullptr); }
+    TestFrame()
+    {
+        fw::testing::EnsureApplication(); // a fixture's frame may come before SetUp
+        Create("test", fw::WS_VISIBLE | fw::WS_CAPTION | fw::WS_SYSMENU, {40, 30, 442, 434}, nullptr);
+    }
     bool OnCommand(unsigned) override { return false; }
 };
 
@@ -99,18 +105,40 @@ inline fw::Point Centre(const fw::CWnd& control)
     return {r.Width() / 2, r.Height() / 2};
 }
 
-// A modal dialog that runs a script once, from its first paint, that is
-// from inside its own modal loop; the script ends the dialog.
-template <class Dialog>
-class Driven final : public Dialog {
+// A small window of its own beside a modal dialog: it runs a script from
+// its next paint, which the dialog's modal loop delivers, so the script acts
+// on the running dialog (and ends it) from outside the dialog's own paint.
+class ModalDriver final : public fw::CDialog {
 public:
-    using Dialog::Dialog;
-    std::function<void(Driven&)> script;
+    explicit ModalDriver(fw::CWnd& parent) : fw::CDialog(Template())
+    {
+        Create(parent);
+        ShowWindow(true);
+        fw::testing::ProcessEvents();
+    }
+    // Call right before DoModal.
+    void RunInModalLoop(std::function<void()> script)
+    {
+        m_script = std::move(script);
+        Invalidate();
+    }
+    bool Ran() const { return m_ran; }
 
     void OnPaint(fw::Canvas& canvas) override
     {
-        Dialog::OnPaint(canvas);
-        if (auto run = std::exchange(script, nullptr))
-            run(*this);
+        fw::CDialog::OnPaint(canvas);
+        if (auto run = std::exchange(m_script, nullptr)) {
+            m_ran = true;
+            run();
+        }
     }
+
+private:
+    static const fw::DialogTemplate& Template()
+    {
+        static constexpr fw::DialogTemplate kDriver{999, fw::WS_CAPTION, 0, 0, 20, 20, "driver", "", 8, {}};
+        return kDriver;
+    }
+    std::function<void()> m_script;
+    bool m_ran = false;
 };
