@@ -2,6 +2,9 @@
 // how it ends; and the screenshots of the About box and the status panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "StatusTestSupport.h"
@@ -95,6 +98,8 @@ struct EndCase {
     std::function<void(CAboutDlg&)> end;
     int result;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class AboutBoxEnds : public testing::TestWithParam<EndCase> {
 protected:

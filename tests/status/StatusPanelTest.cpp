@@ -234,31 +234,61 @@ TEST_F(StatusPanel, DoubleClickOnTheStatusByteReadsOnce)
     EXPECT_EQ(dialog.m_pStatusByte->m_strText, "64");
 }
 
-TEST_F(StatusPanel, EscapeHidesTheWindowAndThePanelStaysOpen)
-{
-    CStatDlg& dialog = Open();
-    const fw::Point inside{4, 140}; // dark grey ground of the panel
-    ASSERT_EQ(fw::testing::Grab(world->frame).Pixel(inside.x, inside.y), fw::RGB(64, 64, 64));
+struct HideCase {
+    const char* name;
+    fw::testing::Key key;
+    int focusId; // the control with the focus when the key is pressed
+};
 
-    fw::CWnd* readButton = dialog.GetDlgItem(res::IDC_READ_ERROR_QUEUE);
-    ASSERT_NE(readButton, nullptr);
-    fw::testing::PressKey(*readButton, fw::testing::Key::Escape);
+void PrintTo(const HideCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusPanelHides : public testing::TestWithParam<HideCase> {
+protected:
+    void SetUp() override { fw::testing::EnsureApplication(); }
+};
+
+// Escape anywhere, and Enter off a push button, hide the window; the panel
+// still counts it open until it is closed, and opening again starts afresh.
+TEST_P(StatusPanelHides, TheWindowAndThePanelStaysOpen)
+{
+    StatusWorld world;
+    world.panel.ShowPanel();
+    CStatDlg& dialog = *world.Window();
+    fw::testing::ProcessEvents();
+    const fw::Point inside{4, 140}; // dark grey ground of the panel
+    ASSERT_EQ(fw::testing::Grab(world.frame).Pixel(inside.x, inside.y), fw::RGB(64, 64, 64));
+
+    // A click puts the focus on the control (and presses it).
+    world.instr.errors = {{-100, "Command error"}};
+    fw::CWnd* focus = dialog.GetDlgItem(GetParam().focusId);
+    ASSERT_NE(focus, nullptr);
+    fw::testing::Click(*focus, Centre(*focus));
+    const std::size_t callsBefore = world.instr.calls.size();
+    fw::testing::PressKey(*focus, GetParam().key);
     fw::testing::ProcessEvents();
 
     EXPECT_TRUE(dialog.IsWindow()) << "hidden, not destroyed";
-    EXPECT_EQ(world->panel.m_pWnd, &dialog);
-    EXPECT_NE(fw::testing::Grab(world->frame).Pixel(inside.x, inside.y), fw::RGB(64, 64, 64)) << "no panel shown";
+    EXPECT_EQ(world.panel.m_pWnd, &dialog);
+    EXPECT_NE(fw::testing::Grab(world.frame).Pixel(inside.x, inside.y), fw::RGB(64, 64, 64)) << "no panel shown";
+    EXPECT_EQ(world.instr.calls.size(), callsBefore) << "the key read nothing from the card";
 
-    // Closing and opening again starts from empty fields.
-    world->instr.errors = {{-100, "Command error"}};
-    PressOn(dialog, Press::ErrorQueue);
-    world->panel.ClosePanel();
-    EXPECT_EQ(world->panel.m_pWnd, nullptr);
-    CStatDlg& again = Open();
+    world.panel.ClosePanel();
+    EXPECT_EQ(world.panel.m_pWnd, nullptr);
+    world.panel.ShowPanel();
+    CStatDlg& again = *world.Window();
+    fw::testing::ProcessEvents();
     EXPECT_EQ(again.m_pErrorNumber->m_strText, "");
+    EXPECT_EQ(again.m_pErrorMessage->m_strText, "");
     EXPECT_EQ(again.m_pStatusByte->m_strText, "*");
-    EXPECT_EQ(fw::testing::Grab(world->frame).Pixel(inside.x, inside.y), fw::RGB(64, 64, 64));
+    EXPECT_EQ(fw::testing::Grab(world.frame).Pixel(inside.x, inside.y), fw::RGB(64, 64, 64));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StatusPanelHides,
+    testing::Values(HideCase{"EscapeOnAPushButton", fw::testing::Key::Escape, res::IDC_READ_ERROR_QUEUE},
+                    HideCase{"EscapeOnTheStatusByte", fw::testing::Key::Escape, res::IDC_STATUS_BYTE},
+                    HideCase{"EnterOnTheStatusByte", fw::testing::Key::Enter, res::IDC_STATUS_BYTE}),
+    [](const testing::TestParamInfo<HideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StatusPanel, EnterOnAPushButtonPressesItInstead)
 {
