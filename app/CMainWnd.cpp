@@ -13,6 +13,7 @@
 #include "res/CommandIds.h"
 #include "res/Menus.h"
 #include "res/Strings.h"
+#include "ui/CAboutDlg.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void CMainWnd::InitPanels()
         OnReset();
     else
         OnReadRelays();
-    if (!IsWindow())
+    if (!IsWindow() || m_app.EndRequested())
         return; // a fatal lookup ended the program
     OnShowMainPanel();
 }
@@ -169,7 +170,11 @@ void CMainWnd::OnExit() { DestroyWindow(); }
 
 void CMainWnd::OnHelpContents() { m_app.Ui().ShowHelpIndex("cvr7316.hlp"); }
 
-void CMainWnd::OnAbout() {}
+void CMainWnd::OnAbout()
+{
+    CAboutDlg about(*this);
+    about.DoModal();
+}
 
 void CMainWnd::OnTimer()
 {

@@ -3,10 +3,13 @@
 #include "app/CMainWnd.h"
 #include "app/SfpUserInterface.h"
 #include "discovery/CommandLine.h"
-#include "instr/CInstrSim.h"
+#include "discovery/CInstrFinder.h"
+#include "framework/WindowIcon.h"
 #include "model/CPan1Obj.h"
 #include "model/CStatObj.h"
+#include "res/ProgramIcon.h"
 #include "ui/CPan1Dlg.h"
+#include "ui/CStatDlg.h"
 #include "ui/PanelContext.h"
 
 CSfpApp::CSfpApp(int& argc, char** argv, SfpServices services)
@@ -36,6 +39,7 @@ bool CSfpApp::InitInstance()
 
     m_mainWnd = std::make_unique<CMainWnd>(*this);
     m_pMainWnd = m_mainWnd.get();
+    fw::SetWindowIcon(*m_mainWnd, res::IDI_PROGRAM);
     if (m_ownUi)
         m_ownUi->SetOwner(m_mainWnd->Widget());
     m_mainWnd->InitPanels();
@@ -47,8 +51,7 @@ int CSfpApp::FindInstrument()
     m_conn.m_nCardNumber = 1;
     if (m_pInstr)
         return 0;
-    m_conn.m_crInstr = fw::PanelColor(fw::kDarkGrey, {});
-    m_pInstr = std::make_unique<CInstrSim>();
+    m_pInstr = DiscoverInstrument(CommandLine(), *m_loader, *m_ui, m_conn);
     return 1;
 }
 
@@ -91,7 +94,10 @@ CRelayPanelWnd* CSfpApp::CreateRelayPanelWnd(CPan1Obj& panel)
     return new CPan1Dlg(*m_mainWnd, panel, *m_context);
 }
 
-CPanelWnd* CSfpApp::CreateStatusPanelWnd(CStatObj&) { return nullptr; }
+CPanelWnd* CSfpApp::CreateStatusPanelWnd(CStatObj& panel)
+{
+    return new CStatDlg(*m_mainWnd, panel, *m_context);
+}
 
 void CSfpApp::SetShownPanel(int placement, CPanel* panel)
 {

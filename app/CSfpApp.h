@@ -39,6 +39,9 @@ public:
     fw::UserInterface& Ui() { return *m_ui; }
     CMainWnd* MainWnd() const;
     PanelContext& Context() { return *m_context; }
+    // A fatal error asked for the end of the program.
+    bool EndRequested() const { return m_bEndRequested; }
+    void RequestEnd() { m_bEndRequested = true; }
     // Invalidates and repaints the window of the panel shown at placement 0.
     void RepaintShownPanel();
 
@@ -64,4 +67,5 @@ private:
     std::unique_ptr<CMainWnd> m_mainWnd;
     std::vector<std::unique_ptr<CSFPObject>> m_panelObjects; // owns what m_panels lists
     std::unique_ptr<PanelContext> m_context;
+    bool m_bEndRequested = false;
 };

@@ -3,20 +3,37 @@
 #include "app/CMainWnd.h"
 #include "app/CSfpApp.h"
 #include "res/Strings.h"
+#include "ui/CSelectInstrDlg.h"
+
+#include <QMetaObject>
+#include <QWidget>
 
 SfpUserInterface::SfpUserInterface(CSfpApp& app)
     : fw::QtUserInterface(res::LoadString(res::IDS_APP_TITLE)), m_app(app)
 {
 }
 
-int SfpUserInterface::ChooseOne(const std::vector<std::string>&, std::string& chosen)
+int SfpUserInterface::ChooseOne(const std::vector<std::string>& entries, std::string& chosen)
 {
-    chosen.clear();
-    return fw::IDCANCEL;
+    CSelectInstrDlg dlg(m_app.MainWnd(), entries);
+    const int result = dlg.DoModal();
+    chosen = result == fw::IDOK ? dlg.m_strSelection : std::string();
+    return result;
 }
 
 void SfpUserInterface::DestroyMainWindow()
 {
-    if (CMainWnd* wnd = m_app.MainWnd())
-        wnd->DestroyWindow();
+    // The fatal path runs inside some window's own handler (a relay click, a
+    // scroll): destroy the main window from the event loop instead, once
+    // that handler has returned.
+    m_app.RequestEnd();
+    CMainWnd* wnd = m_app.MainWnd();
+    if (!wnd)
+        return;
+    QMetaObject::invokeMethod(
+        wnd->Widget(), [&app = m_app] {
+            if (CMainWnd* w = app.MainWnd())
+                w->DestroyWindow();
+        },
+        Qt::QueuedConnection);
 }

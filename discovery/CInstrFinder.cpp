@@ -31,6 +31,15 @@ std::string UpperCase(std::string text)
 // A 16-bit attribute as a signed value, -1 when it cannot be read.
 int SignedAttr(const Attr16& attr) { return attr.status == VI_SUCCESS ? std::int16_t(attr.value) : -1; }
 
+// A device without a secondary address reports VI_NO_SEC_ADDR; it still has
+// a GPIB address, so it counts as secondary 0 rather than as unreadable.
+int SecondaryAddress(const Attr16& attr)
+{
+    if (attr.status == VI_SUCCESS && attr.value == VI_NO_SEC_ADDR)
+        return 0;
+    return SignedAttr(attr);
+}
+
 } // namespace
 
 std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader,
@@ -151,7 +160,7 @@ void CInstrFinder::Connect(const std::string& resource)
         // No VXI address: a GPIB one, written as 10000 + 100 x primary + secondary.
         if (m_conn.m_nSlot == -1 && m_conn.m_nLogicalAddr == -1) {
             const int primary = SignedAttr(ReadAttr16(m_visa, vi, VI_ATTR_GPIB_PRIMARY_ADDR));
-            const int secondary = SignedAttr(ReadAttr16(m_visa, vi, VI_ATTR_GPIB_SECONDARY_ADDR));
+            const int secondary = SecondaryAddress(ReadAttr16(m_visa, vi, VI_ATTR_GPIB_SECONDARY_ADDR));
             if (primary >= 0 && secondary >= 0)
                 m_conn.m_nLogicalAddr = (primary + 100) * 100 + secondary;
         }

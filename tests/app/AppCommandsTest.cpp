@@ -123,6 +123,7 @@ using AppNonLive = AppFixture;
 TEST_F(AppNonLive, CommandsNeverReportAnError)
 {
     Start();
+    ui.messages.clear(); // the start-up message of the missing VISA library
     CPan1Obj* panel = dynamic_cast<CPan1Obj*>(app->m_panels.FindPanel("Main Panel"));
     ASSERT_NE(panel, nullptr);
     panel->m_nState[7] = 1;
@@ -168,6 +169,7 @@ TEST_F(AppNonLive, HelpAsksForTheHelpFileIndex)
 TEST_F(AppNonLive, TimerTicksEveryPanelQuietly)
 {
     Start();
+    ui.messages.clear();
     Main().OnTimer(); // no panel gives the tick behaviour; it must simply pass
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_NE(app->MainWnd(), nullptr);

@@ -10,8 +10,21 @@
 #include "app/CMainWnd.h"
 #include "app/CSfpApp.h"
 
+// A machine with no VISA library and no driver: the non-live panel.
+class NoLibraries final : public fw::LibraryLoader {
+public:
+    std::unique_ptr<fw::DynamicLibrary> Load(const std::string&) override { return nullptr; }
+};
+
 class AppFixture : public ::testing::Test {
 protected:
+    // Starts with the real loader, on the simulated bench.
+    void StartLive(std::vector<std::string> args = {})
+    {
+        m_loader = std::make_unique<fw::SystemLibraryLoader>();
+        Start(std::move(args), nullptr, m_loader.get());
+    }
+
     // Starts the program with these arguments (after the program name).
     void Start(std::vector<std::string> args = {}, std::unique_ptr<CInstr> module = nullptr,
                fw::LibraryLoader* loader = nullptr)
@@ -23,6 +36,8 @@ protected:
         for (auto& a : m_args)
             m_argv.push_back(a.data());
         m_argc = int(m_argv.size());
+        if (!loader)
+            loader = &m_noLibraries;
         app = std::make_unique<CSfpApp>(m_argc, m_argv.data(), SfpServices{&ui, loader});
         app->m_pInstr = std::move(module); // a module set before start-up is kept
         ui.onDestroyMainWindow = [this] {
@@ -40,6 +55,8 @@ protected:
     std::unique_ptr<CSfpApp> app;
 
 private:
+    NoLibraries m_noLibraries;
+    std::unique_ptr<fw::LibraryLoader> m_loader;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
     int m_argc = 0;

@@ -11,7 +11,9 @@ using AppStartup = AppFixture;
 
 TEST_F(AppStartup, ShowsTheMainWindowOverTheNonLiveModuleWithBothPanels)
 {
-    Start();
+    Start(); // no VISA library on this machine
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Could not find VISA.DLL.  Creating non live panel."});
+    ui.messages.clear();
     ASSERT_NE(app->MainWnd(), nullptr);
     EXPECT_EQ(Main().GetWindowText(), "CV R7316A");
     ASSERT_TRUE(app->m_pInstr);
@@ -29,6 +31,22 @@ TEST_F(AppStartup, ShowsTheMainWindowOverTheNonLiveModuleWithBothPanels)
     EXPECT_NE(app->m_pShownPanel[0]->m_pWnd, nullptr);
     EXPECT_EQ(app->m_pShownPanel[1], nullptr);
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.waitDepth, 0);
+    EXPECT_FALSE(ui.unbalanced);
+}
+
+TEST_F(AppStartup, FindsTheCardOnTheBuiltInBenchAndReadsItsRelaysBack)
+{
+    StartLive();
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(app->m_pInstr);
+    EXPECT_TRUE(app->m_pInstr->IsAttached());
+    EXPECT_EQ(app->m_conn.m_strAddress, "GPIB-VXI0::72::INSTR");
+    EXPECT_EQ(app->m_conn.m_nSlot, 5);
+    EXPECT_EQ(app->m_conn.m_nIntfType, 3);
+    EXPECT_EQ(app->m_conn.m_nCardNumber, 1);
+    EXPECT_EQ(app->m_conn.m_crInstr, fw::RGB(0, 255, 0));
+    EXPECT_EQ(app->m_pInstr->GetAddressText(), "GPIB-VXI0::72::INSTR");
     EXPECT_EQ(ui.waitDepth, 0);
     EXPECT_FALSE(ui.unbalanced);
 }

@@ -85,11 +85,12 @@ shot() {
   import -window root "$ART/$1.png"
 }
 
-# Clicks at a point relative to a window's top-left corner.
+# Clicks at a point relative to a window's top-left corner. No --sync:
+# it waits for pointer motion and stalls when the pointer is already there.
 click_at() {
   local id=$1 dx=$2 dy=$3 x y w h
   read -r x y w h < <(window_geometry "$id")
-  xdotool mousemove --sync $((x + dx)) $((y + dy)) click 1
+  xdotool mousemove $((x + dx)) $((y + dy)) sleep 0.05 click 1
 }
 
 # Opens the System menu and picks an item by its mnemonic.
@@ -107,7 +108,7 @@ close_message_box() {
   local name=$1 box x y w h
   box=$(wait_window "CV R7316 SFP")
   read -r x y w h < <(window_geometry "$box")
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   shot "$name"
   xdotool key Return
@@ -133,3 +134,48 @@ wait_exit() {
   prog_pid=""
   return $status
 }
+
+# A modal choose-one dialog: move the selection down once and press OK.
+choose_second_entry() {
+  local title=$1 name=$2 dlg x y w h
+  dlg=$(wait_window "$title")
+  read -r x y w h < <(window_geometry "$dlg")
+  xdotool mousemove $((x + w / 2)) $((y + 8))
+  xdotool windowfocus --sync "$dlg" 2>/dev/null || true
+  sleep 0.3
+  xdotool key Down
+  sleep 0.2
+  shot "$name"
+  xdotool key Return
+}
+
+# Panel geometry in pixels (dialog units x 6/4 and x 13/8): the relay
+# buttons of positions 0-3 run down the left column, 4-7 down the right;
+# the NO contact sits near the lower right of each button.
+PANEL_HEIGHT=281
+relay_button_origin() {
+  local pos=$1 col row
+  col=$((pos / 4)); row=$((pos % 4))
+  local xdlu=$((11 + 80 * col)) ydlu=$((52 + 26 * row))
+  echo $((xdlu * 6 / 4)) $((ydlu * 13 / 8))
+}
+SCROLL_RIGHT_X=$(( (11 + 155) * 6 / 4 - 6 ))
+SCROLL_Y=$(( 158 * 13 / 8 + 6 ))
+
+# Clicks at a point of the panel (client coordinates below the menu bar).
+click_panel() {
+  local id=$1 px=$2 py=$3 x y w h menu
+  read -r x y w h < <(window_geometry "$id")
+  menu=$((h - PANEL_HEIGHT))
+  xdotool mousemove $((x + px)) $((y + menu + py)) sleep 0.05 click 1
+}
+
+click_relay_no() {
+  local id=$1 pos=$2 bx by
+  read -r bx by < <(relay_button_origin "$pos")
+  click_panel "$id" $((bx + NO_CONTACT_DX)) $((by + NO_CONTACT_DY))
+  sleep 0.3
+}
+# The NO contact's centre within a 112 x 39 button with the default labels.
+NO_CONTACT_DX=84
+NO_CONTACT_DY=26

@@ -92,7 +92,10 @@ void CFrameWnd::FitClientTo(int clientWidth, int clientHeight)
         return;
     // The menu bar's height is what the layout gives it, not what an old
     // client size left over, so ask the bar rather than subtracting.
-    const int menuHeight = w->menuBar() ? w->menuBar()->sizeHint().height() : 0;
+    // menuWidget(), not menuBar(): asking a frame without a menu for its
+    // bar would create an empty one.
+    const QWidget* bar = w->menuWidget();
+    const int menuHeight = bar ? bar->sizeHint().height() : 0;
     const bool fixed = w->minimumSize() == w->maximumSize();
     const int cx = clientWidth;
     const int cy = clientHeight + menuHeight;
