@@ -1,7 +1,7 @@
 #include "ui/CTextButton.h"
 
 #include "framework/Dialog.h"
-#include "ui/TextCentring.h"
+#include "ui/FacePainting.h"
 
 CTextButton::CTextButton(fw::COLORREF ground, fw::COLORREF text, fw::COLORREF topLeft, fw::COLORREF bottomRight,
                          const fw::FontSpec* font)
@@ -11,11 +11,7 @@ CTextButton::CTextButton(fw::COLORREF ground, fw::COLORREF text, fw::COLORREF to
 
 void CTextButton::DrawFace(fw::Canvas& canvas, const fw::Rect& face) const
 {
-    canvas.FillRect(face, m_crGround);
-    if (m_strText.empty())
-        return;
-    const fw::Point at = CentredTextOrigin(face, canvas.GetTextExtent(m_strText));
-    canvas.DrawText(at, m_strText, m_crText, face);
+    DrawCentredFace(canvas, face, m_crGround, m_strText, m_crText);
 }
 
 void CTextButton::DrawItem(int, unsigned, const fw::Rect& rect, fw::Canvas& canvas)
@@ -23,13 +19,7 @@ void CTextButton::DrawItem(int, unsigned, const fw::Rect& rect, fw::Canvas& canv
     fw::CanvasStateSaver saved(canvas);
     canvas.SelectFont(m_pFont);
     const fw::Rect R = rect.Deflated(1);
-    canvas.SelectPen({m_crTopLeft, 2});
-    canvas.MoveTo({R.left, R.bottom});
-    canvas.LineTo({R.left, R.top});
-    canvas.LineTo({R.right, R.top});
-    canvas.SelectPen({m_crBottomRight, 2});
-    canvas.LineTo({R.right, R.bottom});
-    canvas.LineTo({R.left, R.bottom});
+    DrawTwoColourEdge(canvas, R, m_crTopLeft, m_crBottomRight);
     DrawFace(canvas, R.Deflated(1));
 }
 

@@ -1,6 +1,6 @@
 #include "ui/CTextDisplay.h"
 
-#include "ui/TextCentring.h"
+#include "ui/FacePainting.h"
 
 CTextDisplay::CTextDisplay(fw::COLORREF ground, fw::COLORREF text, fw::COLORREF topLeft, fw::COLORREF bottomRight,
                            const fw::FontSpec* font)
@@ -10,28 +10,16 @@ CTextDisplay::CTextDisplay(fw::COLORREF ground, fw::COLORREF text, fw::COLORREF 
 
 void CTextDisplay::DrawFace(fw::Canvas& canvas, const fw::Rect& face) const
 {
-    canvas.FillRect(face, m_crGround);
-    if (m_strText.empty())
-        return;
     canvas.SelectFont(m_pFont);
-    const fw::Point at = CentredTextOrigin(face, canvas.GetTextExtent(m_strText));
-    canvas.DrawText(at, m_strText, m_crText, face);
+    DrawCentredFace(canvas, face, m_crGround, m_strText, m_crText);
 }
 
 void CTextDisplay::OnPaint(fw::Canvas& canvas)
 {
     fw::CanvasStateSaver saved(canvas);
     const fw::Rect client = GetClientRect();
-    const int W = client.Width();
-    const int H = client.Height();
     // Half of each 2-pixel pen falls outside: the edges show one pixel wide.
-    canvas.SelectPen({m_crTopLeft, 2});
-    canvas.MoveTo({0, H});
-    canvas.LineTo({0, 0});
-    canvas.LineTo({W, 0});
-    canvas.SelectPen({m_crBottomRight, 2});
-    canvas.LineTo({W, H});
-    canvas.LineTo({0, H});
+    DrawTwoColourEdge(canvas, client, m_crTopLeft, m_crBottomRight);
     DrawFace(canvas, client.Deflated(1));
 }
 

@@ -9,21 +9,11 @@
 #include <string>
 
 #include "discovery/CInstrFinder.h"
+#include "NullUserInterface.h"
 #include "framework/DynamicLibrary.h"
 #include "visa/visa.h"
 
 namespace {
-
-class NoDesktop : public fw::UserInterface {
-public:
-    void MessageBox(const std::string&) override {}
-    int ChooseOne(const std::vector<std::string>&, std::string&) override { return fw::IDCANCEL; }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void Beep() override {}
-    void ShowHelpIndex(const std::string&) override {}
-    void DestroyMainWindow() override {}
-};
 
 // Keeps the VISA library and the driver loaded for the run, so each round
 // measures discovery, not the loader.
@@ -76,7 +66,7 @@ private:
     std::unique_ptr<fw::DynamicLibrary> m_driverLib;
     VisaEntryPoints m_visa;
     fw::SystemLibraryLoader m_loader;
-    NoDesktop m_ui;
+    NullUserInterface m_ui;
 };
 
 void BM_DiscoveryAgainstFindAndOpen(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cvr7316/cvr7316.h"
+#include "NullUserInterface.h"
 #include "framework/DynamicLibrary.h"
 #include "instr/CInstrLive.h"
 #include "visa/visa.h"
@@ -19,17 +20,6 @@ namespace {
 constexpr const char* kResource = "GPIB-VXI0::72::INSTR";
 const std::string kCloseCommand = "ROUT:CLOS (@105)\n";
 const std::string kQueryCommand = "ROUT:CLOS? (@1(00:63))\n";
-
-class NoDesktop : public fw::UserInterface {
-public:
-    void MessageBox(const std::string&) override {}
-    int ChooseOne(const std::vector<std::string>&, std::string&) override { return fw::IDCANCEL; }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void Beep() override {}
-    void ShowHelpIndex(const std::string&) override {}
-    void DestroyMainWindow() override {}
-};
 
 // The live module as discovery leaves it, with or without error-query
 // detection, and a plain VISA session on the same card.
@@ -89,7 +79,7 @@ private:
     decltype(&viRead) m_read = nullptr;
     ViSession m_rm = VI_NULL;
     ViSession m_vi = VI_NULL;
-    NoDesktop m_ui;
+    NullUserInterface m_ui;
     ConnectionInfo m_conn;
     std::unique_ptr<CInstrLive> m_modules[2];
 };

@@ -9,7 +9,7 @@
 #include "ui/CTextButton.h"
 #include "ui/CTextDisplay.h"
 #include "ui/LedGeometry.h"
-#include "ui/TextCentring.h"
+#include "ui/FacePainting.h"
 
 namespace {
 

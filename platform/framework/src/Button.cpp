@@ -8,22 +8,16 @@ namespace {
 ButtonWidget* AsButton(QWidget* w) { return dynamic_cast<ButtonWidget*>(w); }
 } // namespace
 
-bool CButton::SubclassDlgItem(int id, CDialog& parent)
-{
-    QWidget* w = parent.ClaimItem(id, *this);
-    if (!AsButton(w))
-        return false;
-    SubclassWindow(w);
-    return true;
-}
+bool CButton::SubclassDlgItem(int id, CDialog& parent) { return SubclassWindow(parent.ClaimItem(id, *this)); }
 
-void CButton::SubclassWindow(QWidget* buttonWidget)
+bool CButton::SubclassWindow(QWidget* buttonWidget)
 {
     auto* b = AsButton(buttonWidget);
     if (!b)
-        return;
+        return false;
     AttachWidget(b);
     b->SetOwner(this);
+    return true;
 }
 
 void CButton::DrawItem(int, unsigned, const Rect&, Canvas&) {}

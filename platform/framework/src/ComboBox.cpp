@@ -8,19 +8,14 @@ namespace {
 QComboBox* AsCombo(QWidget* w) { return dynamic_cast<ComboWidget*>(w); }
 } // namespace
 
-bool CComboBox::SubclassDlgItem(int id, CDialog& parent)
-{
-    QWidget* w = parent.ClaimItem(id, *this);
-    if (!AsCombo(w))
-        return false;
-    SubclassWindow(w);
-    return true;
-}
+bool CComboBox::SubclassDlgItem(int id, CDialog& parent) { return SubclassWindow(parent.ClaimItem(id, *this)); }
 
-void CComboBox::SubclassWindow(QWidget* comboWidget)
+bool CComboBox::SubclassWindow(QWidget* comboWidget)
 {
-    if (auto* c = AsCombo(comboWidget))
+    auto* c = AsCombo(comboWidget);
+    if (c)
         AttachWidget(c);
+    return c != nullptr;
 }
 
 int CComboBox::AddString(const std::string& text)

@@ -10,19 +10,14 @@ namespace {
 QScrollBar* AsBar(QWidget* w) { return dynamic_cast<ScrollBarWidget*>(w); }
 } // namespace
 
-bool CScrollBar::SubclassDlgItem(int id, CDialog& parent)
-{
-    QWidget* w = parent.ClaimItem(id, *this);
-    if (!AsBar(w))
-        return false;
-    SubclassWindow(w);
-    return true;
-}
+bool CScrollBar::SubclassDlgItem(int id, CDialog& parent) { return SubclassWindow(parent.ClaimItem(id, *this)); }
 
-void CScrollBar::SubclassWindow(QWidget* scrollBarWidget)
+bool CScrollBar::SubclassWindow(QWidget* scrollBarWidget)
 {
-    if (auto* b = AsBar(scrollBarWidget))
+    auto* b = AsBar(scrollBarWidget);
+    if (b)
         AttachWidget(b);
+    return b != nullptr;
 }
 
 void CScrollBar::SetScrollRange(int minPos, int maxPos, bool redraw)

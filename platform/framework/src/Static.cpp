@@ -9,22 +9,16 @@ namespace {
 StaticWidget* AsStatic(QWidget* w) { return dynamic_cast<StaticWidget*>(w); }
 } // namespace
 
-bool CStatic::SubclassDlgItem(int id, CDialog& parent)
-{
-    QWidget* w = parent.ClaimItem(id, *this);
-    if (!AsStatic(w))
-        return false;
-    SubclassWindow(w);
-    return true;
-}
+bool CStatic::SubclassDlgItem(int id, CDialog& parent) { return SubclassWindow(parent.ClaimItem(id, *this)); }
 
-void CStatic::SubclassWindow(QWidget* staticWidget)
+bool CStatic::SubclassWindow(QWidget* staticWidget)
 {
     auto* s = AsStatic(staticWidget);
     if (!s)
-        return;
+        return false;
     AttachWidget(s);
     s->SetOwner(this);
+    return true;
 }
 
 void CStatic::EraseBackground(Canvas& canvas) const { canvas.FillRect(GetClientRect(), DialogGround()); }

@@ -26,7 +26,8 @@ public:
     // Takes over the owner-drawn button of that id; false when there is
     // none or it has an object already.
     bool SubclassDlgItem(int id, CDialog& parent);
-    void SubclassWindow(QWidget* buttonWidget);
+    // False, attaching nothing, when the widget is not of this kind.
+    bool SubclassWindow(QWidget* buttonWidget);
 
     // rect is the client rectangle; state holds ODS_* bits.
     virtual void DrawItem(int action, unsigned state, const Rect& rect, Canvas& canvas);

@@ -13,7 +13,8 @@ inline constexpr int CB_ERR = -1;
 class CComboBox : public CWnd {
 public:
     bool SubclassDlgItem(int id, CDialog& parent);
-    void SubclassWindow(QWidget* comboWidget);
+    // False, attaching nothing, when the widget is not of this kind.
+    bool SubclassWindow(QWidget* comboWidget);
 
     // Index of the new string.
     int AddString(const std::string& text);

@@ -22,7 +22,8 @@ inline constexpr unsigned SB_ENDSCROLL = 8;
 class CScrollBar : public CWnd {
 public:
     bool SubclassDlgItem(int id, CDialog& parent);
-    void SubclassWindow(QWidget* scrollBarWidget);
+    // False, attaching nothing, when the widget is not of this kind.
+    bool SubclassWindow(QWidget* scrollBarWidget);
 
     void SetScrollRange(int minPos, int maxPos, bool redraw = true);
     void GetScrollRange(int& minPos, int& maxPos) const;

@@ -16,7 +16,8 @@ public:
     CStatic() = default;
 
     bool SubclassDlgItem(int id, CDialog& parent);
-    void SubclassWindow(QWidget* staticWidget);
+    // False, attaching nothing, when the widget is not of this kind.
+    bool SubclassWindow(QWidget* staticWidget);
 
     // The whole control; the default paints the dialog ground and the text.
     virtual void OnPaint(Canvas& canvas);
