@@ -5,12 +5,12 @@
 #include "framework/Canvas.h"
 #include "framework/UserException.h"
 #include "framework/WinApp.h"
+#include "instr/ChannelText.h"
 #include "instr/ReportInstrError.h"
 #include "model/CPan1Obj.h"
 #include "model/PanelCasts.h"
 #include "res/Strings.h"
 #include "ui/RelayButtonGeometry.h"
-#include "ui/RelayChannel.h"
 #include "visa/visa.h"
 
 namespace {
@@ -139,7 +139,7 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
 
     const bool afterDoubleClick = m_bDblClk != 0;
     try {
-        const std::int32_t channel = RelayChannelNumber(instr.GetCardNumber(), panel->m_nBank, m_nPosition);
+        const std::int32_t channel = ChannelNumber(instr.GetCardNumber(), ChannelIndex(panel->m_nBank, m_nPosition));
         if (m_nRelayState != 0)
             instr.CloseChannel(channel);
         else
