@@ -170,6 +170,29 @@ TEST_F(VisaApiTest, VendorMacroRunsTheListOnTheHeaderSession) {
   EXPECT_EQ(viCVMacro(vi, nullptr, 2), VI_ERROR_USER_BUF);
 }
 
+// A poll that never matches ends with VI_ERROR_TMO under every time-out,
+// the infinite one included (the bench bounds it like any other wait).
+class VendorMacroPollTimeOut : public VisaApiTest, public testing::WithParamInterface<ViUInt32> {};
+
+TEST_P(VendorMacroPollTimeOut, EndsTheList) {
+  const ViSession vi = Open(kCard);
+  ViAddr base = nullptr;
+  ASSERT_EQ(viMapAddress(vi, VI_A16_SPACE, 0, 0x40, VI_FALSE, VI_NULL, &base), VI_SUCCESS);
+  auto* regs = static_cast<char*>(base);
+  ASSERT_EQ(viPoke16(vi, regs + kScratch, 0), VI_SUCCESS);
+  ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TMO_VALUE, GetParam()), VI_SUCCESS);
+  Record list[] = {{0, 0, nullptr, vi, 0},
+                   {16, 0, regs + kScratch, 0xFFFF, 0x0001},  // never matches
+                   {33, 0, regs + kScratch, 0x5555, 0}};
+  EXPECT_EQ(viCVMacro(vi, list, 3), VI_ERROR_TMO);
+  ViUInt16 value = 0xFFFF;
+  ASSERT_EQ(viPeek16(vi, regs + kScratch, &value), VI_SUCCESS);
+  EXPECT_EQ(value, 0) << "the record after the poll did not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeOuts, VendorMacroPollTimeOut,
+                         testing::Values(VI_TMO_IMMEDIATE, 20u, VI_TMO_INFINITE));
+
 TEST_F(VisaApiTest, VendorMacroReturnsTheBenchStatusUnchanged) {
   const ViSession vi = Open("VXI0::24::INSTR");  // macro_status: VI_ERROR_TMO
   Record list[] = {{0, 0, nullptr, vi, 0}, {1, 0, nullptr, 0, 0}};

@@ -43,7 +43,10 @@ ViStatus Poll(ViSession s, const Record& r) {
   viGetAttribute(s, VI_ATTR_TMO_VALUE, &timeout);
   const auto mask = static_cast<ViUInt16>(r.value);
   const auto expected = static_cast<ViUInt16>(r.value2);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+  // The bench's time-out rule, so that an infinite time-out ends too.
+  const auto span = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      Library::Instance().TimeoutSpan(timeout));
+  const auto deadline = std::chrono::steady_clock::now() + span;
   for (;;) {
     ViUInt16 reg = 0;
     if (const ViStatus status = viPeek16(s, r.address, &reg); status != VI_SUCCESS) return status;

@@ -66,10 +66,12 @@ std::shared_ptr<SimDevice> Library::FindDevice(const ResourceName& name) {
   return nullptr;
 }
 
-void Library::WaitTimeout(ViUInt32 milliseconds) const {
-  const double ms = (milliseconds == VI_TMO_INFINITE ? kInfiniteWaitMs : milliseconds) * m_tmoScale;
-  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+std::chrono::duration<double, std::milli> Library::TimeoutSpan(ViUInt32 milliseconds) const {
+  return std::chrono::duration<double, std::milli>(
+      (milliseconds == VI_TMO_INFINITE ? kInfiniteWaitMs : milliseconds) * m_tmoScale);
 }
+
+void Library::WaitTimeout(ViUInt32 milliseconds) const { std::this_thread::sleep_for(TimeoutSpan(milliseconds)); }
 
 void Library::DumpState() {
   const char* path = std::getenv("VISA_SIM_STATE");

@@ -9,6 +9,7 @@
 #include "SessionTable.h"
 #include "SimDevice.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,7 +30,10 @@ class Library {
   std::shared_ptr<SimDevice> FindDevice(const ResourceName& name);
   SessionTable& Sessions() { return m_sessions; }
 
-  // The simulated wait of a time-out, scaled by the bench's tmo_scale.
+  // How long a time-out of the session lasts on this bench: scaled by the
+  // bench's tmo_scale, VI_TMO_INFINITE bounded.
+  std::chrono::duration<double, std::milli> TimeoutSpan(ViUInt32 milliseconds) const;
+  // Sleeps for TimeoutSpan(milliseconds).
   void WaitTimeout(ViUInt32 milliseconds) const;
 
   // Writes the card states to the file VISA_SIM_STATE names, if any.
