@@ -16,6 +16,17 @@ public:
     std::unique_ptr<fw::DynamicLibrary> Load(const std::string&) override { return nullptr; }
 };
 
+// The recording desktop, noting how deep the wait cursor is at each box.
+class AppUserInterface final : public FakeUserInterface {
+public:
+    void MessageBox(const std::string& text) override
+    {
+        waitDepthAtMessage.push_back(waitDepth);
+        FakeUserInterface::MessageBox(text);
+    }
+    std::vector<int> waitDepthAtMessage;
+};
+
 class AppFixture : public ::testing::Test {
 protected:
     // Starts with the real loader, on the simulated bench.
@@ -51,7 +62,7 @@ protected:
 
     CMainWnd& Main() { return *app->MainWnd(); }
 
-    FakeUserInterface ui;
+    AppUserInterface ui;
     std::unique_ptr<CSfpApp> app;
 
 private:
