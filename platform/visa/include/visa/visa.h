@@ -190,6 +190,8 @@ VI_API ViStatus viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOf
                              ViBusSize mapSize, ViBoolean access, ViAddr suggested,
                              ViPAddr address);
 VI_API ViStatus viUnmapAddress(ViSession vi);
+/* The standard declares viPeekXX and viPokeXX without a result; this
+ * library returns a status as well, which portable callers ignore. */
 VI_API ViStatus viPeek8(ViSession vi, ViAddr address, ViPUInt8 val8);
 VI_API ViStatus viPeek16(ViSession vi, ViAddr address, ViPUInt16 val16);
 VI_API ViStatus viPeek32(ViSession vi, ViAddr address, ViPUInt32 val32);
