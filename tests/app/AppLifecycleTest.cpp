@@ -13,7 +13,11 @@
 #include "FakeInstr.h"
 #include "model/CPan1Obj.h"
 #include "res/CommandIds.h"
+#include "framework/Wnd.h"
 #include "visa/visa.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -195,6 +199,46 @@ TEST_F(AppLifecycle, TeardownDeletesThePanelsBeforeTheModule)
     EXPECT_EQ(panelsLeft, 0u);
     EXPECT_TRUE(shownCleared);
 }
+
+// Exit and the close box alike: the panel window goes with the frame, before
+// its panel object and the module are released.
+struct EndCase {
+    const char* name;
+    unsigned shownCommand; // the panel open when the program ends
+    bool closeBox;
+};
+
+class AppEnd : public AppFixture, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(AppEnd, PanelWindowIsGoneBeforeThePanelsAndTheModule)
+{
+    const EndCase& c = GetParam();
+    bool windowAliveAtDelete = true;
+    QPointer<QWidget> panelWindow;
+    auto module = std::make_unique<WatchedInstr>([&] { windowAliveAtDelete = !panelWindow.isNull(); });
+    Start({}, std::move(module));
+    Main().OnCommand(c.shownCommand);
+    ASSERT_NE(app->m_pShownPanel[0], nullptr);
+    auto* wnd = dynamic_cast<fw::CWnd*>(app->m_pShownPanel[0]->m_pWnd);
+    ASSERT_NE(wnd, nullptr);
+    panelWindow = wnd->Widget();
+    ASSERT_FALSE(panelWindow.isNull());
+
+    if (c.closeBox)
+        Main().OnClose();
+    else
+        Main().OnCommand(res::ID_EXIT);
+
+    EXPECT_FALSE(app->m_pInstr);
+    EXPECT_TRUE(panelWindow.isNull());
+    EXPECT_FALSE(windowAliveAtDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AppEnd,
+                         ::testing::Values(EndCase{"ExitFromRelayPanel", res::ID_SHOW_MAIN_PANEL, false},
+                                           EndCase{"ExitFromStatusPanel", res::ID_SHOW_STATUS_PANEL, false},
+                                           EndCase{"CloseBoxFromRelayPanel", res::ID_SHOW_MAIN_PANEL, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the wait cursor around message boxes ------------------------------------
 
