@@ -199,6 +199,18 @@ std::string Upper(std::string s)
     return s;
 }
 
+// The four messages discovery may show, word for word.
+std::string ShownText(unsigned id)
+{
+    switch (id) {
+    case res::IDS_NO_DRIVER: return "Could not find the instrument driver dll.  Creating non live panel.";
+    case res::IDS_NO_VISA: return "Could not find VISA.DLL.  Creating non live panel.";
+    case res::IDS_RM_FAILED: return "Open of default RM failed, creating non live panel.";
+    case res::IDS_NOT_FOUND: return "Did not find instrument.  Creating non live panel.";
+    default: return "unexpected message " + std::to_string(id);
+    }
+}
+
 class DiscoveryTest : public ::testing::TestWithParam<Case> {
 protected:
     fs::path BenchFile(const Case& c)
@@ -237,7 +249,7 @@ TEST_P(DiscoveryTest, LeavesTheRightModule)
     EXPECT_EQ(o.conn.m_strLabelFile, "rack.lbl") << "discovery leaves the label file alone";
     EXPECT_EQ(o.offered, e.offered);
     const std::vector<std::string> noMessage;
-    EXPECT_EQ(o.messages, e.message ? std::vector<std::string>{res::LoadString(e.message)} : noMessage);
+    EXPECT_EQ(o.messages, e.message ? std::vector<std::string>{ShownText(e.message)} : noMessage);
     // The module reads the card number discovery settled; the non-live one says 1.
     EXPECT_EQ(o.moduleCard, e.live ? e.card : 1);
 

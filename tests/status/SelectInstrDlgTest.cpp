@@ -1,12 +1,14 @@
 // The Select Instrument dialog offscreen, run modally: the entries in the
-// caller's order with the first selected, and what OK, Enter, Cancel and
-// Escape return.
+// caller's order with the first selected, what OK, Enter, Cancel, Escape
+// and the close box return, and where template 107 puts its controls.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <QWidget>
 
 #include "StatusTestSupport.h"
 #include "framework/ComboBox.h"
@@ -64,6 +66,12 @@ const SelectCase kCases[] = {
      fw::IDCANCEL, ""},
     {"EscapeInTheList", kCards, [](CSelectInstrDlg& d) { fw::testing::PressKey(List(d), fw::testing::Key::Escape); },
      fw::IDCANCEL, ""},
+    {"CloseBoxAfterChoosing", kResources,
+     [](CSelectInstrDlg& d) {
+         List(d).SetCurSel(1);
+         d.Widget()->close();
+     },
+     fw::IDCANCEL, ""},
     {"NoEntriesOkGivesNothing", {}, [](CSelectInstrDlg& d) { ClickButton(d, fw::IDOK); }, fw::IDOK, ""},
 };
 
@@ -97,5 +105,45 @@ TEST_P(SelectInstr, OffersInOrderAndReturns)
 
 INSTANTIATE_TEST_SUITE_P(Choices, SelectInstr, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SelectCase>& info) { return std::string(info.param.name); });
+
+// Template 107 in pixels (x * 6 / 4, y * 13 / 8). The list's own height is
+// one line; 60 units is what it drops.
+struct PlaceCase {
+    int id;
+    fw::Rect rect;
+    bool checkHeight;
+};
+
+TEST(SelectInstrTemplate, PlacesListAndButtons)
+{
+    fw::testing::EnsureApplication();
+    TestFrame frame;
+    CSelectInstrDlg dialog(&frame, kCards);
+    const PlaceCase places[] = {
+        {res::IDC_INSTR_LIST, {36, 39, 246, 0}, false},
+        {fw::IDOK, {42, 110, 117, 132}, true},
+        {fw::IDCANCEL, {150, 110, 225, 132}, true},
+    };
+    ModalDriver driver(frame);
+    driver.RunInModalLoop([&, &d = dialog] {
+        for (const PlaceCase& p : places) {
+            fw::CWnd* item = d.GetDlgItem(p.id);
+            ASSERT_NE(item, nullptr) << "control " << p.id;
+            const fw::Rect r = item->GetWindowRect();
+            EXPECT_EQ(r.left, p.rect.left) << "control " << p.id;
+            EXPECT_EQ(r.top, p.rect.top) << "control " << p.id;
+            EXPECT_EQ(r.right, p.rect.right) << "control " << p.id;
+            if (p.checkHeight) {
+                EXPECT_EQ(r.bottom, p.rect.bottom) << "control " << p.id;
+            }
+        }
+        d.EndDialog(fw::IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), fw::IDCANCEL);
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_EQ(dialog.Template().id, 107u);
+    EXPECT_EQ(std::string(dialog.Template().fontName), "MS Sans Serif");
+    EXPECT_EQ(dialog.Template().fontPoints, 8);
+}
 
 } // namespace
