@@ -2,6 +2,7 @@
 // how it ends; and the screenshots of the About box and the status panel.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <ostream>
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"Enter", [](CAboutDlg& box) { fw::testing::PressKey(box, fw::testing::Key::Enter); },
                             fw::IDOK},
                     EndCase{"Escape", [](CAboutDlg& box) { fw::testing::PressKey(box, fw::testing::Key::Escape); },
-                            fw::IDCANCEL}),
+                            fw::IDCANCEL},
+                    EndCase{"CloseBox", [](CAboutDlg& box) { box.Widget()->close(); }, fw::IDCANCEL}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramIcon, IsCompiledInAndGoesOnAWindow)

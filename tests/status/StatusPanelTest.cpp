@@ -12,6 +12,7 @@
 #include "StatusTestSupport.h"
 #include "cvr7316/cvr7316.h"
 #include "framework/WinApp.h"
+#include "instr/CInstrSim.h"
 #include "res/StatusPanelTemplate.h"
 
 namespace {
@@ -218,11 +219,60 @@ TEST_F(StatusPanel, DrawsItsColours)
     EXPECT_EQ(at(*dialog.m_pStatusGroup), fw::RGB(192, 192, 192));
     EXPECT_EQ(at(*dialog.m_pErrorNumber), fw::RGB(255, 255, 255));
     EXPECT_EQ(at(*dialog.m_pErrorMessage), fw::RGB(255, 255, 255));
+    EXPECT_EQ(at(*dialog.m_pStatusByte), fw::RGB(255, 255, 255));
     // Raised groups: light top-left edge; sunken fields: dark top-left edge.
-    const fw::Rect group = dialog.m_pErrorGroup->GetWindowRect();
-    EXPECT_EQ(shot.Pixel(group.left, group.top + 5), fw::GetPanelColor(fw::kButtonHighlight));
-    const fw::Rect field = dialog.m_pErrorNumber->GetWindowRect();
-    EXPECT_EQ(shot.Pixel(field.left, field.top + 5), fw::GetPanelColor(fw::kButtonShadow));
+    const fw::COLORREF light = fw::GetPanelColor(fw::kButtonHighlight);
+    const fw::COLORREF dark = fw::GetPanelColor(fw::kButtonShadow);
+    const auto topLeftEdge = [&](const fw::CWnd& control, int inset) {
+        const fw::Rect r = control.GetWindowRect();
+        return shot.Pixel(r.left + inset, r.top + 5);
+    };
+    EXPECT_EQ(topLeftEdge(*dialog.m_pErrorGroup, 0), light);
+    EXPECT_EQ(topLeftEdge(*dialog.m_pStatusGroup, 0), light);
+    EXPECT_EQ(topLeftEdge(*dialog.m_pTitle, 0), dark);
+    EXPECT_EQ(topLeftEdge(*dialog.m_pErrorNumber, 0), dark);
+    EXPECT_EQ(topLeftEdge(*dialog.m_pErrorMessage, 0), dark);
+    EXPECT_EQ(topLeftEdge(*dialog.m_pStatusByte, 1), dark); // its edge lies one pixel in
+
+    // The title's text is black on the teal: smoothed glyphs leave few pure
+    // black pixels, so count those far darker than the teal.
+    const fw::Rect title = dialog.m_pTitle->GetWindowRect();
+    int ink = 0;
+    for (int y = title.top + 1; y < title.bottom - 1; ++y)
+        for (int x = title.left + 1; x < title.right - 1; ++x)
+            ink += fw::GetGValue(shot.Pixel(x, y)) < 40;
+    EXPECT_GT(ink, 20);
+}
+
+// The non-live module answers every read with its own defaults and never
+// fails, so each press shows the same and no box appears.
+TEST(StatusPanelNonLive, EveryPressShowsTheModuleDefaults)
+{
+    fw::testing::EnsureApplication();
+    TestFrame frame;
+    FakeUserInterface ui;
+    CInstrSim instr;
+    CPanelList panels;
+    PanelContext context{instr, panels, ui, {}, fw::RGB(64, 64, 64)};
+    StatHost host(frame, context);
+    CStatObj panel(host);
+    panels.AddTail(&panel);
+    panel.ShowPanel();
+    auto* dialog = dynamic_cast<CStatDlg*>(panel.m_pWnd);
+    ASSERT_NE(dialog, nullptr);
+    fw::testing::ProcessEvents();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        for (Press press : {Press::ErrorQueue, Press::StatusByte, Press::Opc})
+            PressOn(*dialog, press);
+        EXPECT_EQ(dialog->m_pErrorNumber->m_strText, "0");
+        EXPECT_EQ(dialog->m_pErrorMessage->m_strText, "None");
+        EXPECT_EQ(dialog->m_pStatusByte->m_strText, "0");
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    panel.ClosePanel();
+    EXPECT_EQ(panel.m_pWnd, nullptr);
 }
 
 TEST_F(StatusPanel, DoubleClickOnTheStatusByteReadsOnce)
