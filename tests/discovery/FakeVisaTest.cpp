@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct FakeBench {
     int openSessions = 0;
     int flushes = 0;
     std::vector<std::string> initNames;
+    std::vector<ViBoolean> initResets;
+    // Attributes answered instead of the defaults below; no value: not
+    // supported by the resource.
+    std::map<ViAttr, std::optional<ViUInt64>> attrs;
 };
 
 // The bench the fake entry points act on; set by each test.
@@ -105,6 +110,13 @@ ViStatus FakeGetAttribute(ViObject vi, ViAttr attr, void* out)
     if (!g_sessions.count(vi))
         return VI_ERROR_INV_OBJECT;
     ViUInt64 value = 0;
+    if (const auto it = g_bench->attrs.find(attr); it != g_bench->attrs.end()) {
+        if (!it->second)
+            return VI_ERROR_NSUP_ATTR;
+        value = *it->second;
+        std::memcpy(out, &value, sizeof value);
+        return VI_SUCCESS;
+    }
     switch (attr) {
     case VI_ATTR_INTF_TYPE: value = g_bench->switchboxes ? VI_INTF_GPIB : VI_INTF_GPIB_VXI; break;
     case VI_ATTR_MANF_ID: value = 0xFFF; break;
@@ -144,9 +156,10 @@ ViStatus FakeFlush(ViSession, ViUInt16)
     return VI_SUCCESS;
 }
 
-ViStatus FakeInit(ViRsrc name, ViBoolean, ViBoolean, ViPSession vi)
+ViStatus FakeInit(ViRsrc name, ViBoolean, ViBoolean reset, ViPSession vi)
 {
     g_bench->initNames.emplace_back(name);
+    g_bench->initResets.push_back(reset);
     *vi = VI_NULL;
     return VI_ERROR_RSRC_NFOUND; // the driver refuses: discovery ends non-live
 }
@@ -294,6 +307,85 @@ TEST_F(FakeVisaTest, FlushIsBoundButNeverCalled)
     const auto module = Discover();
     EXPECT_EQ(m_bench.flushes, 0);
 }
+
+// Where the card is, from the attributes of the resource opened directly,
+// and whether the driver is asked to reset it.
+struct ConnectCase {
+    const char* name;
+    std::string cmd;
+    std::map<ViAttr, std::optional<ViUInt64>> attrs;
+    int slot;
+    int la;
+    int intf;
+    ViBoolean reset;
+};
+
+void PrintTo(const ConnectCase& c, std::ostream* os) { *os << c.name; }
+
+class ConnectTest : public FakeVisaTest, public ::testing::WithParamInterface<ConnectCase> {};
+
+TEST_P(ConnectTest, RecordsTheConnection)
+{
+    const ConnectCase& c = GetParam();
+    m_bench.names = {"GPIB0::9::INSTR", "GPIB-VXI0::72::INSTR", "VXI0::24::INSTR"};
+    m_bench.reportedCount = 3;
+    m_bench.attrs = c.attrs;
+    m_conn.m_nIntfType = 7; // kept when the interface type cannot be read
+    const auto module = Discover(c.cmd);
+    EXPECT_EQ(m_conn.m_nSlot, c.slot);
+    EXPECT_EQ(m_conn.m_nLogicalAddr, c.la);
+    EXPECT_EQ(m_conn.m_nIntfType, c.intf);
+    EXPECT_EQ(m_bench.initResets, std::vector<ViBoolean>{c.reset});
+    EXPECT_TRUE(m_ui.offered.empty()) << "a direct open asks nothing";
+    EXPECT_EQ(m_bench.openSessions, 0);
+}
+
+using AttrMap = std::map<ViAttr, std::optional<ViUInt64>>;
+const std::optional<ViUInt64> kNone;
+const AttrMap kGpib9 = {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB}, {VI_ATTR_SLOT, kNone}, {VI_ATTR_VXI_LA, kNone},
+                        {VI_ATTR_GPIB_PRIMARY_ADDR, 9}};
+AttrMap With(AttrMap base, ViAttr attr, std::optional<ViUInt64> value)
+{
+    base[attr] = value;
+    return base;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConnectTest,
+    ::testing::Values(
+        ConnectCase{"DirectVxiIsReset", "/a vxi0::24::instr",
+                    {{VI_ATTR_INTF_TYPE, VI_INTF_VXI}, {VI_ATTR_SLOT, 2}, {VI_ATTR_VXI_LA, 24}}, 2, 24, 2, VI_TRUE},
+        ConnectCase{"GpibVxiNotReset", "/a gpib-vxi0::72::instr",
+                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}}, 5, 72, 3,
+                    VI_FALSE},
+        ConnectCase{"GpibVxiResetAsked", "/a gpib-vxi0::72::instr /r",
+                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}}, 5, 72, 3,
+                    VI_TRUE},
+        ConnectCase{"ResetAskedWithHyphen", "-R -a gpib-vxi0::72::instr",
+                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}}, 5, 72, 3,
+                    VI_TRUE},
+        // Zero-extended, as the 16-bit values they are.
+        ConnectCase{"SlotAndAddressZeroExtended", "/a gpib-vxi0::72::instr",
+                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 0xFFFF}, {VI_ATTR_VXI_LA, 0x80FF}},
+                    0xFFFF, 0x80FF, 3, VI_FALSE},
+        // A slot alone is no reason to look for a GPIB address.
+        ConnectCase{"SlotWithoutLogicalAddress", "/a gpib-vxi0::72::instr",
+                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, kNone},
+                     {VI_ATTR_GPIB_PRIMARY_ADDR, 9}, {VI_ATTR_GPIB_SECONDARY_ADDR, 3}},
+                    5, -1, 3, VI_FALSE},
+        ConnectCase{"GpibPrimaryAndSecondary", "/a gpib0::9::instr", With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3),
+                    -1, 10903, 1, VI_FALSE},
+        ConnectCase{"GpibNoSecondaryCountsAsZero", "/a gpib0::9::instr",
+                    With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, VI_NO_SEC_ADDR), -1, 10900, 1, VI_FALSE},
+        ConnectCase{"GpibSecondaryUnreadable", "/a gpib0::9::instr", With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, kNone),
+                    -1, -1, 1, VI_FALSE},
+        ConnectCase{"GpibPrimaryUnreadable", "/a gpib0::9::instr",
+                    With(With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3), VI_ATTR_GPIB_PRIMARY_ADDR, kNone), -1, -1, 1,
+                    VI_FALSE},
+        ConnectCase{"InterfaceTypeUnreadableKeepsIt", "/a gpib0::9::instr",
+                    With(With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3), VI_ATTR_INTF_TYPE, kNone), -1, 10903, 7,
+                    VI_FALSE}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct MissingCase {
     const char* symbol;
