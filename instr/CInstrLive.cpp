@@ -154,14 +154,18 @@ void CInstrLive::QueryClosedChannels(std::string& text)
         return;
     std::string list = WholeCardList(card);
     TextBuffer reply{};
-    Record(Require(m_routClosListQ)(Session(), list.data(), reply.data()));
-    text = TextOf(reply);
+    const ViStatus status = Require(m_routClosListQ)(Session(), list.data(), reply.data());
+    text = TextOf(reply); // kept when the call raises, as the driver wrote it
+    Record(status);
 }
 
 void CInstrLive::QueryCardType(std::int16_t card, std::string& text)
 {
     text.clear();
     TextBuffer reply{};
-    Record(Require(m_systCtypQ)(Session(), card, reply.data()));
+    const ViStatus status = Require(m_systCtypQ)(Session(), card, reply.data());
+    // The card choice still judges the reply of a call that left errors
+    // queued, so the text is handed over before the status raises.
     text = TextOf(reply);
+    Record(status);
 }

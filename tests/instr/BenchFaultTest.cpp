@@ -121,6 +121,42 @@ TEST_P(BenchFaults, ReportedAsTheUserShouldSeeThem)
 INSTANTIATE_TEST_SUITE_P(Faults, BenchFaults, testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A call that leaves errors queued still hands over the text the driver
+// wrote: the card choice judges that reply. The queue is never read here,
+// so every case sees it full.
+struct TextOnRaise {
+    const char* name;
+    std::function<void(CInstr&, std::string&)> run;
+    std::function<bool(const std::string&)> textOk;
+};
+
+void PrintTo(const TextOnRaise& c, std::ostream* os) { *os << c.name; }
+
+class TextKeptOnRaise : public testing::TestWithParam<TextOnRaise> {};
+
+TEST_P(TextKeptOnRaise, WhenErrorsAreQueued)
+{
+    RecordingUi ui;
+    ConnectionInfo conn;
+    LiveCard card{"GPIB-VXI0::120::INSTR", conn, ui};
+    ASSERT_EQ(card.initStatus, VI_SUCCESS);
+    std::string text = "stale";
+    EXPECT_THROW(GetParam().run(*card.module, text), fw::CUserException);
+    EXPECT_EQ(card.module->GetLastStatus(), INSTR_ERROR_STATUS);
+    EXPECT_TRUE(GetParam().textOk(text)) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextKeptOnRaise,
+    testing::Values(
+        TextOnRaise{"CardType", [](CInstr& i, std::string& t) { i.QueryCardType(1, t); },
+                    [](const std::string& t) { return t == "CORVANTA,R7316A,0,A.08.00"; }},
+        TextOnRaise{"OtherCardType", [](CInstr& i, std::string& t) { i.QueryCardType(5, t); },
+                    [](const std::string& t) { return t.rfind("NONE", 0) == 0; }},
+        TextOnRaise{"ClosedChannels", [](CInstr& i, std::string& t) { i.QueryClosedChannels(t); },
+                    [](const std::string& t) { return t.size() == 127 && t[0] == '0' && t[1] == ','; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BenchFaults, ResourceThatWillNotOpenGivesNoModule)
 {
     RecordingUi ui;
