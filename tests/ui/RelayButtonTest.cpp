@@ -178,9 +178,10 @@ TEST_F(RelayButtonOnScreen, RendersContactsAndArmInTheirColours)
 struct ClickCase {
     const char* name;
     int state;
-    enum Target { Nc, No, Com, Frame } target;
+    enum Target { Nc, No, Com, Frame, At } target;
     FakeInstr::Call call;
     int stateAfter;
+    fw::Point at{}; // for At, on the 112 x 39 button
 };
 
 class RelayButtonClicks : public RelayButtonOnScreen, public testing::WithParamInterface<ClickCase> {};
@@ -193,6 +194,7 @@ TEST_P(RelayButtonClicks, SwitchTheRelayAndRecordIt)
     const fw::Point at = c.target == ClickCase::Nc    ? Centre(button->m_rcNc)
                          : c.target == ClickCase::No  ? Centre(button->m_rcNo)
                          : c.target == ClickCase::Com ? Centre(button->m_rcCom)
+                         : c.target == ClickCase::At  ? c.at
                                                       : fw::Point{1, 1};
     fw::testing::Click(*button, at);
     EXPECT_EQ(world.instr.calls, std::vector<FakeInstr::Call>{c.call});
@@ -214,7 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ClickCase{"CommonClosesOpen", 0, ClickCase::Com, {"close", 100}, 1},
                     ClickCase{"CommonOpensClosed", 1, ClickCase::Com, {"open", 100}, 0},
                     ClickCase{"FrameResendsClosed", 1, ClickCase::Frame, {"close", 100}, 1},
-                    ClickCase{"FrameResendsOpen", 0, ClickCase::Frame, {"open", 100}, 0}),
+                    ClickCase{"FrameResendsOpen", 0, ClickCase::Frame, {"open", 100}, 0},
+                    // The circles' boxes: left and top edges inside, right
+                    // and bottom edges outside (NC 96,6-107,17; NO 96,21-107,32;
+                    // common 2,13-13,24).
+                    ClickCase{"NoTopLeftCorner", 0, ClickCase::At, {"close", 100}, 1, {96, 21}},
+                    ClickCase{"NoRightEdge", 0, ClickCase::At, {"open", 100}, 0, {107, 26}},
+                    ClickCase{"NcTopLeftCorner", 1, ClickCase::At, {"open", 100}, 0, {96, 6}},
+                    ClickCase{"NcBottomEdge", 1, ClickCase::At, {"close", 100}, 1, {101, 17}},
+                    ClickCase{"CommonLastPixel", 0, ClickCase::At, {"close", 100}, 1, {12, 23}},
+                    ClickCase{"CommonRightEdge", 0, ClickCase::At, {"open", 100}, 0, {13, 18}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RelayButtonAtPosition5 : public RelayButtonOnScreen {
