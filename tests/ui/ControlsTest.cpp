@@ -183,6 +183,30 @@ TEST_F(Controls, LampDrawsTheSameInEveryStateAndShowsItsColour)
     EXPECT_EQ(img.Pixel(0, 0), fw::RGB(192, 192, 192));
 }
 
+// The bezel is lit from the upper left: the shadow arc covers the bottom
+// and the right of the outline, the highlight stays on the top and the left.
+TEST_F(Controls, LampBezelIsShadedOnItsLowerRightHalf)
+{
+    CLedButton lamp(fw::RGB(0, 255, 0), fw::RGB(192, 192, 192));
+    ASSERT_TRUE(lamp.SubclassDlgItem(601, dialog));
+    const auto img = fw::testing::Grab(lamp); // 100 x 39: square 30,0-69,39
+    const fw::COLORREF ground = fw::RGB(192, 192, 192);
+    const fw::COLORREF shadow = fw::GetPanelColor(fw::kButtonShadow);
+    const fw::COLORREF light = fw::GetPanelColor(fw::kButtonHighlight);
+    ASSERT_NE(shadow, light);
+    // The first pixel that is not ground, walking from a point outside
+    // the circle towards its centre (49, 19).
+    const auto outline = [&](int x, int y, int dx, int dy) {
+        while (img.Pixel(x, y) == ground && !(x == 49 && y == 19))
+            x += dx, y += dy;
+        return img.Pixel(x, y);
+    };
+    EXPECT_EQ(outline(49, 0, 0, 1), light);    // top
+    EXPECT_EQ(outline(25, 19, 1, 0), light);   // left
+    EXPECT_EQ(outline(49, 38, 0, -1), shadow); // bottom
+    EXPECT_EQ(outline(74, 19, -1, 0), shadow); // right
+}
+
 TEST_F(Controls, TextButtonFramesItsFaceAndCentresItsText)
 {
     CTextButton button(kWhite, kBlack, kRed, kBlue);
