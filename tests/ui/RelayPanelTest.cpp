@@ -2,6 +2,8 @@
 // bank moves, what it ignores, and that it survives closing and reopening.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "framework/ScrollBar.h"
 #include "framework/WinApp.h"
@@ -134,6 +136,55 @@ TEST_F(RelayPanel, ArrowClickOnTheBarChangesBankAndRedrawsWhenItEnds)
     ExpectBankShown(1);
     EXPECT_EQ(world.refreshes, 1);
 }
+
+// The real bar under the mouse and the keys: every action moves the bank
+// at once and the end of the scrolling redraws the bank once; dragging the
+// thumb also redraws at each new bank. The bar is 232 x 13 pixels.
+struct BarGestureCase {
+    const char* name;
+    int bank;
+    std::function<void(fw::CScrollBar& bar, int thumbX)> gesture;
+    int bankAfter;
+    int refreshes;
+};
+
+class RelayPanelBar : public RelayPanel, public testing::WithParamInterface<BarGestureCase> {};
+
+TEST_P(RelayPanelBar, MovesTheBankAndRedrawsWhenTheScrollingEnds)
+{
+    const auto& c = GetParam();
+    world.panel.m_nBank = c.bank;
+    Open();
+    fw::CScrollBar& bar = *dialog->BankScrollBar();
+    // The middle of the thumb: eight positions share the track between the
+    // two arrows, and the thumb is an eighth of it.
+    const int trackLeft = 14;
+    const int trackRight = fw::testing::Grab(bar).width - 14;
+    const int thumbLen = (trackRight - trackLeft) / 8;
+    const int thumbX = trackLeft + (trackRight - trackLeft - thumbLen) * c.bank / 7 + thumbLen / 2;
+    c.gesture(bar, thumbX);
+    fw::testing::ProcessEvents();
+    EXPECT_EQ(world.refreshes, c.refreshes);
+    ExpectBankShown(c.bankAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, RelayPanelBar,
+    testing::Values(
+        BarGestureCase{"RightArrow", 2, [](fw::CScrollBar& b, int) { fw::testing::Click(b, {228, 6}); }, 3, 1},
+        BarGestureCase{"RightArrowAtLastBank", 7, [](fw::CScrollBar& b, int) { fw::testing::Click(b, {228, 6}); }, 7, 1},
+        BarGestureCase{"TroughRightOfThumb", 2, [](fw::CScrollBar& b, int) { fw::testing::Click(b, {200, 6}); }, 3, 1},
+        BarGestureCase{"TroughLeftOfThumb", 5, [](fw::CScrollBar& b, int) { fw::testing::Click(b, {20, 6}); }, 4, 1},
+        BarGestureCase{"ThumbDraggedToTheEnd", 2,
+                       [](fw::CScrollBar& b, int x) {
+                           fw::testing::MousePress(b, {x, 6});
+                           fw::testing::MouseMove(b, {231, 6});
+                           fw::testing::MouseRelease(b, {231, 6});
+                       },
+                       7, 2},
+        BarGestureCase{"EndKey", 2, [](fw::CScrollBar& b, int) { fw::testing::PressKey(b, fw::testing::Key::End); }, 7, 1},
+        BarGestureCase{"HomeKey", 6, [](fw::CScrollBar& b, int) { fw::testing::PressKey(b, fw::testing::Key::Home); }, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RelayPanel, EnterAndEscapeDoNothing)
 {
