@@ -124,20 +124,28 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
     if (!m_bDblClk)
         wait.emplace(m_context.ui);
 
+    // The standard release redraws only a pushed button; the second click
+    // of a double click pushes nothing, so then the button redraws itself
+    // whenever what it shows is not its state.
+    const bool pushed = (GetItemState() & fw::ODS_SELECTED) != 0;
     const std::int32_t oldState = m_nRelayState;
+    std::int32_t shown = oldState;
     if (m_rcNc.Contains(point)) {
         m_nRelayState = 0;
     } else if (m_rcNo.Contains(point)) {
         m_nRelayState = 1;
     } else if (m_rcCom.Contains(point)) {
         m_nRelayState = m_nRelayState == 0 ? 1 : 0;
-        // After a double click the button is not pushed, so no release
-        // will redraw it: show the new state now.
-        if (m_bDblClk)
+        if (m_bDblClk) {
             RedrawNow();
+            shown = m_nRelayState;
+        }
     }
+    const auto showState = [&] {
+        if (!pushed && shown != m_nRelayState)
+            RedrawNow();
+    };
 
-    const bool afterDoubleClick = m_bDblClk != 0;
     try {
         const std::int32_t channel = ChannelNumber(instr.GetCardNumber(), ChannelIndex(panel->m_nBank, m_nPosition));
         if (m_nRelayState != 0)
@@ -146,20 +154,19 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
             instr.OpenChannel(channel);
     } catch (const fw::CUserException&) {
         const ViStatus status = instr.GetLastStatus();
-        const bool timedOut = status == VI_ERROR_TMO;
-        if (timedOut)
+        if (status == VI_ERROR_TMO)
             m_nRelayState = oldState;
         m_bDblClk = 0;
         ReportInstrError(instr, m_context.ui, status);
-        // A pushed button is redrawn as it is released; one that was not
-        // pushed (double click) must be redrawn to show the restored arm.
-        if (timedOut && afterDoubleClick)
-            RedrawNow();
+        // After a double click on the common contact the toggled arm is
+        // on the screen; a time-out must show the restored one.
+        showState();
         return;
     }
     panel->m_nState[std::size_t(panel->m_nBank * 8 + m_nPosition)] = m_nRelayState;
     fw::CButton::OnLButtonUp(flags, point);
     m_bDblClk = 0;
+    showState();
 }
 
 void CRelayButton::OnLButtonDblClk(unsigned flags, fw::Point point)

@@ -297,4 +297,57 @@ TEST_F(RelayButtonOnScreen, TimeOutAfterDoubleClickRedrawsTheRestoredArm)
     EXPECT_EQ(img.Pixel(no.x, no.y), fw::RGB(255, 255, 0));
 }
 
+// The second click of a double click is no press, so no standard release
+// redraws the button: when that release lands on another contact than the
+// double click, the button must still show the state it sent.
+struct DoubleClickCase {
+    const char* name;
+    int state;
+    ClickCase::Target first, second, release;
+    std::vector<FakeInstr::Call> calls;
+    int stateAfter;
+};
+
+class RelayButtonDoubleClicks : public RelayButtonOnScreen, public testing::WithParamInterface<DoubleClickCase> {
+protected:
+    fw::Point At(ClickCase::Target t) const
+    {
+        return t == ClickCase::Nc ? Centre(button->m_rcNc) : t == ClickCase::No ? Centre(button->m_rcNo) : Centre(button->m_rcCom);
+    }
+};
+
+TEST_P(RelayButtonDoubleClicks, ShowTheStateSentOnTheLastRelease)
+{
+    const auto& c = GetParam();
+    Show(c.state);
+    world.panel.m_nState[0] = c.state;
+    fw::testing::Click(*button, At(c.first));
+    fw::testing::MouseDoubleClick(*button, At(c.second));
+    fw::testing::MouseRelease(*button, At(c.release));
+    EXPECT_EQ(world.instr.calls, c.calls);
+    EXPECT_EQ(button->m_nRelayState, c.stateAfter);
+    EXPECT_EQ(world.panel.m_nState[0], c.stateAfter);
+    EXPECT_EQ(button->m_bDblClk, 0);
+    const auto img = fw::testing::ControlImage(*button);
+    const fw::Point nc = Centre(button->m_rcNc);
+    const fw::Point no = Centre(button->m_rcNo);
+    EXPECT_EQ(img.Pixel(nc.x, nc.y), c.stateAfter == 0 ? fw::RGB(255, 255, 0) : fw::RGB(0, 0, 255));
+    EXPECT_EQ(img.Pixel(no.x, no.y), c.stateAfter == 0 ? fw::RGB(0, 0, 255) : fw::RGB(255, 255, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, RelayButtonDoubleClicks,
+    testing::Values(
+        DoubleClickCase{"OnNcReleasedOnNo", 1, ClickCase::Nc, ClickCase::Nc, ClickCase::No,
+                        {{"open", 100}, {"close", 100}}, 1},
+        DoubleClickCase{"OnNoReleasedOnNc", 0, ClickCase::No, ClickCase::No, ClickCase::Nc,
+                        {{"close", 100}, {"open", 100}}, 0},
+        DoubleClickCase{"OnCommonReleasedOnNc", 0, ClickCase::Com, ClickCase::Com, ClickCase::Nc,
+                        {{"close", 100}, {"open", 100}}, 0},
+        DoubleClickCase{"OnCommonReleasedOnCommon", 0, ClickCase::Com, ClickCase::Com, ClickCase::Com,
+                        {{"close", 100}, {"open", 100}}, 0},
+        DoubleClickCase{"OnNcReleasedOnNc", 1, ClickCase::Nc, ClickCase::Nc, ClickCase::Nc,
+                        {{"open", 100}, {"open", 100}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -87,9 +87,11 @@ void Click(CWnd& window, Point client)
 void DoubleClick(CWnd& window, Point client)
 {
     Click(window, client);
-    QTest::mouseDClick(W(window), Qt::LeftButton, {}, Q(client)); // the double-click event alone
+    MouseDoubleClick(window, client);
     MouseRelease(window, client);
 }
+
+void MouseDoubleClick(CWnd& window, Point client) { QTest::mouseDClick(W(window), Qt::LeftButton, {}, Q(client)); }
 
 void PressKey(CWnd& window, Key key) { QTest::keyClick(W(window), ToQtKey(key)); }
 

@@ -30,6 +30,8 @@ void MouseRelease(CWnd& window, Point client);
 void Click(CWnd& window, Point client);
 // A full double click: press, release, double-click, release.
 void DoubleClick(CWnd& window, Point client);
+// The double-click event alone: the second press of a double click.
+void MouseDoubleClick(CWnd& window, Point client);
 
 enum class Key { Escape, Enter, Space, Left, Right, Home, End, PageUp, PageDown };
 // Press and release, sent to the window (unhandled keys go to its parents).
