@@ -192,11 +192,6 @@ void CMainWnd::OnTimer()
 
 void CMainWnd::PostNcDestroy()
 {
-    // The frame's children are not gone yet when this runs: destroy the open
-    // panel window first, so no window outlives the panel and module it shows.
-    for (CSFPObject* obj : m_app.m_panels)
-        if (auto* panel = dynamic_cast<CPanel*>(obj))
-            panel->ClosePanel();
     m_app.FreeAppData();
     m_app.m_pMainWnd = nullptr;
     fw::CWinApp::QuitMessageLoop();

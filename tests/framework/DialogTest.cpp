@@ -290,4 +290,56 @@ TEST(Bitmaps, LoadFromTheCompiledInResources)
     EXPECT_TRUE(fw::Bitmap::Load(3).IsNull());
 }
 
+// A window's PostNcDestroy runs after those of its child windows: the main
+// window's teardown frees what its panels still show only once they are gone.
+class TeardownFrame final : public fw::CFrameWnd {
+public:
+    explicit TeardownFrame(std::vector<std::string>& log) : m_log(log)
+    {
+        Create("frame", fw::WS_VISIBLE | fw::WS_CAPTION, {0, 0, 400, 300}, nullptr);
+    }
+    bool OnCommand(unsigned) override { return false; }
+    void PostNcDestroy() override { m_log.push_back("frame"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class TeardownDialog final : public fw::CDialog {
+public:
+    TeardownDialog(std::vector<std::string>& log, bool buttonOwned) : fw::CDialog(kChild), m_log(log), m_owned(buttonOwned)
+    {
+    }
+    bool OnInitDialog() override
+    {
+        if (m_owned)
+            m_button.SubclassDlgItem(kButton, *this);
+        return true;
+    }
+    void PostNcDestroy() override { m_log.push_back("dialog"); }
+
+private:
+    std::vector<std::string>& m_log;
+    bool m_owned;
+    fw::CButton m_button;
+};
+
+class Teardown : public testing::TestWithParam<bool> {};
+
+TEST_P(Teardown, ChildWindowsGoFirst)
+{
+    t::EnsureApplication();
+    std::vector<std::string> log;
+    TeardownFrame frame(log);
+    TeardownDialog dialog(log, GetParam());
+    ASSERT_TRUE(dialog.Create(frame));
+    t::ProcessEvents();
+    frame.DestroyWindow();
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog", "frame"}));
+    EXPECT_FALSE(frame.IsWindow());
+    EXPECT_FALSE(dialog.IsWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutControlObjects, Teardown, testing::Bool());
+
 } // namespace

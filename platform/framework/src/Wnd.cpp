@@ -1,9 +1,35 @@
 #include "framework/Wnd.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 namespace fw {
+
+namespace {
+constexpr const char* kAttached = "fwWindowObject";
+
+// Qt announces a widget's destruction before it deletes the children, so
+// the child windows (widgets with a window object) are deleted first here,
+// innermost first: a window's PostNcDestroy then runs after those of all
+// its child windows, as window teardown promises. Qt's own inner widgets
+// (menus, viewports) are left to Qt.
+void DeleteChildWindowsFirst(QWidget* widget)
+{
+    // Guarded: a child's PostNcDestroy may delete a sibling's window object.
+    QList<QPointer<QWidget>> children;
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        children.append(child);
+    for (const QPointer<QWidget>& child : children) {
+        if (!child)
+            continue;
+        DeleteChildWindowsFirst(child);
+        if (child && child->property(kAttached).toBool())
+            delete child.data();
+    }
+}
+} // namespace
 
 CWnd::~CWnd()
 {
@@ -18,6 +44,7 @@ CWnd::~CWnd()
 void CWnd::AttachWidget(QWidget* widget)
 {
     m_widget = widget;
+    widget->setProperty(kAttached, true);
     QObject::connect(widget, &QObject::destroyed, [this] { OnWidgetDestroyed(); });
 }
 
@@ -74,6 +101,9 @@ void CWnd::ShowWindow(bool show)
 
 void CWnd::DestroyWindow()
 {
+    if (!m_widget)
+        return;
+    DeleteChildWindowsFirst(m_widget);
     if (m_widget)
         delete m_widget; // the destroyed signal clears m_widget and runs PostNcDestroy
 }

@@ -31,7 +31,8 @@ public:
     void RedrawNow();
     void ShowWindow(bool show);
 
-    // Destroys the widget and its children; PostNcDestroy follows.
+    // Destroys the children first, then the widget; each window's
+    // PostNcDestroy runs after those of its children.
     void DestroyWindow();
 
 protected:
