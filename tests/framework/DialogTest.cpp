@@ -2,6 +2,7 @@
 // the messages owner-drawn buttons and scroll bars send, and the keys.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,39 @@ TEST_F(Dialogs, ModalDialogHasItsCaptionAndReturnsTheResult)
     EXPECT_EQ(modal.DoModal(frame.get()), 77);
     EXPECT_FALSE(modal.IsWindow());
     EXPECT_EQ(modal.log.front(), "init");
+}
+
+// Where a modal popup opens: at its template position relative to the
+// owner's client area, or centred on the owner when the template gives none.
+class PlacedDialog final : public fw::CDialog {
+public:
+    explicit PlacedDialog(const fw::DialogTemplate& t) : fw::CDialog(t) {}
+    bool OnInitDialog() override
+    {
+        opened = Widget()->geometry();
+        EndDialog(fw::IDOK);
+        return true;
+    }
+    QRect opened;
+};
+
+constexpr fw::DialogTemplate kPlacedPopup{802, fw::WS_CAPTION, 34, 22, 160, 90, "Placed", "", 8, kControls};
+
+TEST_F(Dialogs, ModalPopupOpensAtItsTemplatePosition)
+{
+    PlacedDialog placed(kPlacedPopup);
+    placed.DoModal(frame.get());
+    const Rect px = fw::DluToPixels(34, 22, 160, 90);
+    EXPECT_EQ(placed.opened.topLeft(), frame->ClientParent()->mapToGlobal(QPoint(px.left, px.top)));
+}
+
+TEST_F(Dialogs, ModalPopupWithoutPositionIsCentredOnItsOwner)
+{
+    PlacedDialog centred(kPopup);
+    centred.DoModal(frame.get());
+    const QPoint centre = frame->Widget()->geometry().center();
+    EXPECT_LE(std::abs(centred.opened.center().x() - centre.x()), 1);
+    EXPECT_LE(std::abs(centred.opened.center().y() - centre.y()), 1);
 }
 
 TEST_F(Dialogs, ComboBoxListsAndSelects)

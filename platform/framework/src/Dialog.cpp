@@ -113,8 +113,13 @@ void CDialog::Build(QWidget* parentWidget, bool child)
         w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         w->setWindowTitle(QString::fromLocal8Bit(m_template.caption ? m_template.caption : ""));
         w->setFixedSize(r.size());
+        // As on the original platform: a popup whose template gives a
+        // position sits there relative to the owner's client area; one at
+        // (0, 0) is centred on the owner.
         QWidget* anchor = parentWidget ? parentWidget->window() : nullptr;
-        if (anchor)
+        if (anchor && (m_template.x != 0 || m_template.y != 0))
+            w->move(parentWidget->mapToGlobal(r.topLeft()));
+        else if (anchor)
             w->move(anchor->geometry().center() - QPoint(r.width() / 2, r.height() / 2));
     }
     for (const auto& c : m_template.controls) {
@@ -148,6 +153,8 @@ bool CDialog::Create(CWnd& parent)
 int CDialog::DoModal(CWnd* parent)
 {
     QWidget* parentWidget = parent ? parent->Widget() : nullptr;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(parent); frame && frame->ClientParent())
+        parentWidget = frame->ClientParent();
     m_modal = true;
     m_endRequested = false;
     m_result = IDCANCEL;
