@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cvr7316/cvr7316.h"
+#include "LiveModule.h"
 #include "NullUserInterface.h"
 #include "framework/DynamicLibrary.h"
 #include "instr/CInstrLive.h"
@@ -36,8 +37,8 @@ public:
         m_read = m_visaLib->Bind<decltype(&viRead)>("viRead");
         if (openRm(&m_rm) < VI_SUCCESS || open(m_rm, kResource, 0, 2000, &m_vi) < VI_SUCCESS)
             throw std::runtime_error("cannot open the card through VISA");
-        m_modules[0] = OpenModule(false);
-        m_modules[1] = OpenModule(true);
+        m_modules[0] = OpenLiveModule(kResource, false, m_conn, m_ui);
+        m_modules[1] = OpenLiveModule(kResource, true, m_conn, m_ui);
     }
 
     CInstrLive& Module(bool detect) { return *m_modules[detect ? 1 : 0]; }
@@ -58,22 +59,6 @@ public:
     }
 
 private:
-    std::unique_ptr<CInstrLive> OpenModule(bool detect)
-    {
-        auto driver = fw::SystemLibraryLoader().Load("cvr7316_32.so");
-        if (!driver)
-            throw std::runtime_error("cvr7316_32.so not on the loader path");
-        const auto init = driver->Bind<decltype(&cvr7316_init)>("cvr7316_init");
-        const auto detectFn =
-            driver->Bind<decltype(&cvr7316_errorQueryDetect)>("cvr7316_errorQueryDetect");
-        std::string name = kResource;
-        ViSession session = VI_NULL;
-        if (init(name.data(), VI_FALSE, VI_FALSE, &session) != VI_SUCCESS)
-            throw std::runtime_error("driver init failed");
-        detectFn(session, detect ? VI_TRUE : VI_FALSE);
-        return std::make_unique<CInstrLive>(session, std::move(driver), m_conn, m_ui);
-    }
-
     std::unique_ptr<fw::DynamicLibrary> m_visaLib;
     decltype(&viWrite) m_write = nullptr;
     decltype(&viRead) m_read = nullptr;

@@ -1,5 +1,6 @@
-// The relay panel's two hot paths against the non-live module, each
-// reported as a multiple of the bare module call measured in the same run:
+// The relay panel's two hot paths against the simulated card through the
+// live module, driver and VISA, each reported as a multiple of the bare
+// module call (one CloseChannel on the same card) measured in the same run:
 // a whole redraw of the eight buttons of a bank, and one relay click from
 // the mouse release to the redraw done.
 #include <benchmark/benchmark.h>
@@ -7,19 +8,21 @@
 #include <algorithm>
 #include <chrono>
 
+#include "LiveModule.h"
 #include "UiTestSupport.h"
-#include "instr/CInstrSim.h"
 #include "ui/CPan1Dlg.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Nanoseconds of one CloseChannel on the non-live module, best of a few
-// batches so a noisy moment does not inflate the baseline.
+constexpr const char* kResource = "GPIB-VXI0::72::INSTR";
+
+// Nanoseconds of one CloseChannel on the card, best of a few batches so a
+// noisy moment does not inflate the baseline.
 double BareCallNs(CInstr& instr)
 {
-    constexpr int kBatch = 200000;
+    constexpr int kBatch = 2000;
     double best = 1e300;
     for (int round = 0; round < 5; ++round) {
         const auto t0 = Clock::now();
@@ -41,8 +44,10 @@ struct Panel {
     ~Panel() { dialog->DestroyWindow(); }
 
     RelayWorld world;
-    CInstrSim sim;
-    PanelContext context{sim, world.panels, world.ui, {}, fw::RGB(0, 255, 0)};
+    ConnectionInfo conn;
+    std::unique_ptr<CInstrLive> live = OpenLiveModule(kResource, true, conn, world.ui);
+    CInstr& instr = *live;
+    PanelContext context{instr, world.panels, world.ui, {}, fw::RGB(0, 255, 0)};
     TestFrame frame;
     CPan1Dlg* dialog;
 };
@@ -56,21 +61,23 @@ void Report(benchmark::State& state, double loopNs, double bareNs)
 
 void BM_BareModuleCall(benchmark::State& state)
 {
-    CInstrSim sim;
+    RelayWorld world;
+    ConnectionInfo conn;
+    const auto live = OpenLiveModule(kResource, true, conn, world.ui);
     std::int32_t ch = 100;
     for (auto _ : state) {
-        sim.CloseChannel(ch);
+        live->CloseChannel(ch);
         ch = ch == 163 ? 100 : ch + 1;
         benchmark::ClobberMemory();
     }
-    state.counters["bare_call_ns"] = BareCallNs(sim);
+    state.counters["bare_call_ns"] = BareCallNs(*live);
 }
 BENCHMARK(BM_BareModuleCall);
 
 void BM_BankWholeRedraw(benchmark::State& state)
 {
     Panel p;
-    const double bare = BareCallNs(p.sim);
+    const double bare = BareCallNs(p.instr);
     const auto t0 = Clock::now();
     for (auto _ : state)
         for (auto& relay : p.dialog->m_pRelay)
@@ -84,7 +91,7 @@ void BM_RelayClickToRedraw(benchmark::State& state)
     Panel p;
     CRelayButton& relay = *p.dialog->m_pRelay[2];
     const fw::Point com{(relay.m_rcCom.left + relay.m_rcCom.right) / 2, (relay.m_rcCom.top + relay.m_rcCom.bottom) / 2};
-    const double bare = BareCallNs(p.sim);
+    const double bare = BareCallNs(p.instr);
     double loopNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
