@@ -16,7 +16,7 @@ QtUserInterface::~QtUserInterface() = default;
 void QtUserInterface::MessageBox(const std::string& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(m_caption), QString::fromLocal8Bit(text.c_str()),
-                    QMessageBox::Ok, m_owner);
+                    QMessageBox::Ok, m_owner.data());
     // A box shown under the wait cursor must still show the arrow.
     const bool waiting = QApplication::overrideCursor() != nullptr;
     if (waiting)

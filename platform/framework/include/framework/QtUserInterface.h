@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include <QPointer>
+#include <QWidget>
+
 #include "framework/UserInterface.h"
 
-class QWidget;
 class QTextBrowser;
 
 namespace fw {
@@ -17,7 +19,8 @@ public:
     explicit QtUserInterface(std::string caption);
     ~QtUserInterface() override;
 
-    // Message boxes and the help window are owned by this window when set.
+    // Message boxes are owned by this window while it exists; once it is
+    // destroyed they are shown on their own. The help window is top-level.
     void SetOwner(QWidget* owner) { m_owner = owner; }
 
     void MessageBox(const std::string& text) override;
@@ -28,7 +31,7 @@ public:
 
 private:
     std::string m_caption;
-    QWidget* m_owner = nullptr;
+    QPointer<QWidget> m_owner;
     std::unique_ptr<QTextBrowser> m_help;
 };
 
