@@ -12,6 +12,6 @@ function(cvs_add_bench name)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.05)
   set_tests_properties(${name} PROPERTIES
     LABELS bench
-    ENVIRONMENT "LD_LIBRARY_PATH=${CVS_LIB_DIR};QT_QPA_PLATFORM=offscreen;${B_ENV}"
+    ENVIRONMENT "LD_LIBRARY_PATH=${CVS_LIB_DIR};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${B_ENV}"
     TIMEOUT 600)
 endfunction()
