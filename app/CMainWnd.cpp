@@ -47,7 +47,7 @@ constexpr std::array<CommandEntry, 9> kCommandMap{{
     {res::ID_HELP_INDEX, &CMainWnd::OnHelpContents},
 }};
 
-} // namespace
+}  // namespace
 
 CMainWnd::CMainWnd(CSfpApp& app) : m_app(app)
 {
@@ -76,7 +76,7 @@ void CMainWnd::InitPanels()
     else
         OnReadRelays();
     if (!IsWindow() || m_app.EndRequested())
-        return; // a fatal lookup ended the program
+        return;  // a fatal lookup ended the program
     OnShowMainPanel();
 }
 
@@ -166,9 +166,15 @@ void CMainWnd::OnShowStatusPanel()
         ShowPanelAt(*panel);
 }
 
-void CMainWnd::OnExit() { DestroyWindow(); }
+void CMainWnd::OnExit()
+{
+    DestroyWindow();
+}
 
-void CMainWnd::OnHelpContents() { m_app.Ui().ShowHelpIndex("cvr7316.hlp"); }
+void CMainWnd::OnHelpContents()
+{
+    m_app.Ui().ShowHelpIndex("cvr7316.hlp");
+}
 
 void CMainWnd::OnAbout()
 {

@@ -13,10 +13,8 @@
 #include "ui/PanelContext.h"
 
 CSfpApp::CSfpApp(int& argc, char** argv, SfpServices services)
-    : fw::CWinApp(argc, argv),
-      m_ownUi(services.ui ? nullptr : std::make_unique<SfpUserInterface>(*this)),
-      m_ui(services.ui ? services.ui : m_ownUi.get()),
-      m_loader(services.loader ? services.loader : &m_systemLoader)
+    : fw::CWinApp(argc, argv), m_ownUi(services.ui ? nullptr : std::make_unique<SfpUserInterface>(*this)),
+      m_ui(services.ui ? services.ui : m_ownUi.get()), m_loader(services.loader ? services.loader : &m_systemLoader)
 {
 }
 
@@ -27,7 +25,10 @@ CSfpApp::~CSfpApp()
         m_mainWnd->DestroyWindow();
 }
 
-CMainWnd* CSfpApp::MainWnd() const { return m_mainWnd && m_mainWnd->IsWindow() ? m_mainWnd.get() : nullptr; }
+CMainWnd* CSfpApp::MainWnd() const
+{
+    return m_mainWnd && m_mainWnd->IsWindow() ? m_mainWnd.get() : nullptr;
+}
 
 bool CSfpApp::InitInstance()
 {
@@ -57,8 +58,8 @@ int CSfpApp::FindInstrument()
 
 void CSfpApp::CreatePanels()
 {
-    m_context = std::make_unique<PanelContext>(PanelContext{*m_pInstr, m_panels, *m_ui, [this] { RepaintShownPanel(); },
-                                                            m_conn.m_crInstr});
+    m_context = std::make_unique<PanelContext>(
+        PanelContext{*m_pInstr, m_panels, *m_ui, [this] { RepaintShownPanel(); }, m_conn.m_crInstr});
     auto relay = std::make_unique<CPan1Obj>(*this, m_pInstr->GetLabelFileName(), m_pInstr->GetAddressText());
     m_panels.AddTail(relay.get());
     m_panelObjects.push_back(std::move(relay));
@@ -73,7 +74,7 @@ void CSfpApp::FreeAppData()
     m_conn.m_strLabelFile.clear();
     m_pShownPanel = {};
     for (auto& obj : m_panelObjects)
-        obj.reset(); // first to last
+        obj.reset();  // first to last
     m_panelObjects.clear();
     m_panels.RemoveAll();
     m_context.reset();

@@ -21,8 +21,8 @@ struct PanelContext;
 
 // What tests replace: the desktop and the library loader.
 struct SfpServices {
-    fw::UserInterface* ui = nullptr;     // null: the real desktop
-    fw::LibraryLoader* loader = nullptr; // null: the system loader
+    fw::UserInterface* ui = nullptr;      // null: the real desktop
+    fw::LibraryLoader* loader = nullptr;  // null: the system loader
 };
 
 class CSfpApp final : public fw::CWinApp, public PanelHost {
@@ -54,7 +54,7 @@ public:
     CPanelList m_panels;
     std::array<CPanel*, 2> m_pShownPanel{};
     std::int32_t m_bDebug = 0;
-    ConnectionInfo m_conn; // m_crInstr, m_strAddress, m_nSlot, ... m_strLabelFile
+    ConnectionInfo m_conn;  // m_crInstr, m_strAddress, m_nSlot, ... m_strLabelFile
 
 private:
     friend class CMainWnd;
@@ -65,7 +65,7 @@ private:
     fw::SystemLibraryLoader m_systemLoader;
     fw::LibraryLoader* m_loader;
     std::unique_ptr<CMainWnd> m_mainWnd;
-    std::vector<std::unique_ptr<CSFPObject>> m_panelObjects; // owns what m_panels lists
+    std::vector<std::unique_ptr<CSFPObject>> m_panelObjects;  // owns what m_panels lists
     std::unique_ptr<PanelContext> m_context;
     bool m_bEndRequested = false;
 };

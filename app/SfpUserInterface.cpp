@@ -8,8 +8,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
-SfpUserInterface::SfpUserInterface(CSfpApp& app)
-    : fw::QtUserInterface(res::LoadString(res::IDS_APP_TITLE)), m_app(app)
+SfpUserInterface::SfpUserInterface(CSfpApp& app) : fw::QtUserInterface(res::LoadString(res::IDS_APP_TITLE)), m_app(app)
 {
 }
 
@@ -31,7 +30,8 @@ void SfpUserInterface::DestroyMainWindow()
     if (!wnd)
         return;
     QMetaObject::invokeMethod(
-        wnd->Widget(), [&app = m_app] {
+        wnd->Widget(),
+        [&app = m_app] {
             if (CMainWnd* w = app.MainWnd())
                 w->DestroyWindow();
         },

@@ -29,7 +29,10 @@ std::string UpperCase(std::string text)
 }
 
 // A 16-bit attribute as a signed value, -1 when it cannot be read.
-int SignedAttr(const Attr16& attr) { return attr.status == VI_SUCCESS ? std::int16_t(attr.value) : -1; }
+int SignedAttr(const Attr16& attr)
+{
+    return attr.status == VI_SUCCESS ? std::int16_t(attr.value) : -1;
+}
 
 // A device without a secondary address reports VI_NO_SEC_ADDR; it still has
 // a GPIB address, so it counts as secondary 0 rather than as unreadable.
@@ -40,10 +43,10 @@ int SecondaryAddress(const Attr16& attr)
     return SignedAttr(attr);
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader,
-                                           fw::UserInterface& ui, ConnectionInfo& conn)
+std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui,
+                                           ConnectionInfo& conn)
 {
     return CInstrFinder(cmdLine, loader, ui, conn).FindInstrument();
 }
@@ -79,7 +82,7 @@ std::unique_ptr<CInstr> CInstrFinder::FindInstrument()
     m_rm = VisaObject(m_visa, rm);
 
     if (const auto direct = OptionArgument(m_cmdLine, 'a'))
-        Connect(UpperCase(*direct)); // no card choice: the card number stays 1
+        Connect(UpperCase(*direct));  // no card choice: the card number stays 1
     else
         SearchAndConnect();
     return std::move(m_module);
@@ -109,7 +112,7 @@ void CInstrFinder::SearchAndConnect()
     VisaObject findList(m_visa, list);
     for (ViUInt32 i = 0; i < count; ++i) {
         if (i > 0 && m_visa.findNext(list, desc) < VI_SUCCESS)
-            break; // the list ended early: nothing more to probe
+            break;  // the list ended early: nothing more to probe
         desc[VI_FIND_BUFLEN - 1] = '\0';
         const ProbeResult probe = ProbeResource(m_visa, m_rm.Get(), desc, noIdent);
         if (probe.accepted)

@@ -19,13 +19,12 @@
 // owns the driver library. Everything discovery opened in the VISA library
 // (probe sessions, the search list, the resource manager session) is closed
 // before it returns, and its own hold on the VISA library is released.
-std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader,
-                                           fw::UserInterface& ui, ConnectionInfo& conn);
+std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui,
+                                           ConnectionInfo& conn);
 
 class CInstrFinder {
 public:
-    CInstrFinder(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui,
-                 ConnectionInfo& conn);
+    CInstrFinder(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui, ConnectionInfo& conn);
     CInstrFinder(const CInstrFinder&) = delete;
     CInstrFinder& operator=(const CInstrFinder&) = delete;
 

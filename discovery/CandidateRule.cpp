@@ -2,9 +2,12 @@
 
 namespace {
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
 
-} // namespace
+}  // namespace
 
 CandidatePick PickCandidate(const std::vector<std::string>& candidates, bool noIdent, bool highCard)
 {

@@ -7,7 +7,7 @@
 
 struct CandidatePick {
     enum Kind { NotFound, Connect, Ask } kind = NotFound;
-    std::size_t index = 0; // the candidate to connect to
+    std::size_t index = 0;  // the candidate to connect to
 };
 
 // `noIdent`: the /n option, which always asks. `highCard`: a switchbox held

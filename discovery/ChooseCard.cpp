@@ -12,9 +12,12 @@
 namespace {
 
 constexpr int kLastCard = 99;
-constexpr std::size_t kNumberPos = 5; // just after "Card "
+constexpr std::size_t kNumberPos = 5;  // just after "Card "
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 struct CardReply {
     std::string text;
@@ -37,7 +40,7 @@ CardReply AskCardType(CInstr& instr, fw::UserInterface& ui, int card)
     return reply;
 }
 
-} // namespace
+}  // namespace
 
 std::string CardEntryText(int card)
 {

@@ -5,7 +5,10 @@ namespace {
 constexpr char kBlank = ' ';
 
 // ASCII only: the program relies on nothing else being folded.
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // Position of the first word-start occurrence of `lead` + letter, or npos.
 std::string::size_type FindOption(const std::string& text, char lead, char letter)
@@ -19,7 +22,7 @@ std::string::size_type FindOption(const std::string& text, char lead, char lette
     return std::string::npos;
 }
 
-} // namespace
+}  // namespace
 
 bool HasOption(const std::string& cmdLine, char letter)
 {

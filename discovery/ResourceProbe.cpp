@@ -12,7 +12,10 @@ constexpr std::uint16_t kModelMask = 0xFFF;
 constexpr int kLastCard = 99;
 constexpr int kFirstHighCard = 9;
 
-bool BeginsWith(const std::string& text, const std::string& prefix) { return text.starts_with(prefix); }
+bool BeginsWith(const std::string& text, const std::string& prefix)
+{
+    return text.starts_with(prefix);
+}
 
 std::string CardTypeQuery(int card)
 {
@@ -21,7 +24,7 @@ std::string CardTypeQuery(int card)
     return query;
 }
 
-} // namespace
+}  // namespace
 
 bool IsR7316Register(std::uint16_t manfId, std::uint16_t modelCode)
 {

@@ -8,7 +8,7 @@
 
 struct ProbeResult {
     bool accepted = false;
-    bool highCard = false; // a switchbox holds the R7316 at card 9 or more
+    bool highCard = false;  // a switchbox holds the R7316 at card 9 or more
 };
 
 // `acceptAny`: every resource that opens and tells its interface type is

@@ -17,7 +17,7 @@ struct VisaEntryPoints {
     decltype(&viWrite) write = nullptr;
     decltype(&viRead) read = nullptr;
     decltype(&viClose) close = nullptr;
-    decltype(&viFlush) flush = nullptr; // bound with the others, never called
+    decltype(&viFlush) flush = nullptr;  // bound with the others, never called
 
     // All of them bound: a library lacking one counts as no VISA library.
     bool Complete() const;

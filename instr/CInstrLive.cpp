@@ -21,10 +21,10 @@ std::string TextOf(TextBuffer& buffer)
 constexpr int kFirstCard = 1;
 constexpr int kLastCard = 99;
 
-} // namespace
+}  // namespace
 
-CInstrLive::CInstrLive(ViSession session, std::unique_ptr<fw::DynamicLibrary> driver,
-                       const ConnectionInfo& conn, fw::UserInterface& ui)
+CInstrLive::CInstrLive(ViSession session, std::unique_ptr<fw::DynamicLibrary> driver, const ConnectionInfo& conn,
+                       fw::UserInterface& ui)
     : m_driver(std::move(driver)), m_conn(conn), m_ui(ui)
 {
     Attach(session);
@@ -137,7 +137,7 @@ std::int32_t CInstrLive::OpenChannel(std::int32_t channel)
 
 std::int32_t CInstrLive::OpenChannelList(const std::string& list)
 {
-    std::string text = list; // the driver takes a writable text
+    std::string text = list;  // the driver takes a writable text
     return Record(Require(m_routOpenList)(Session(), text.data()));
 }
 
@@ -155,7 +155,7 @@ void CInstrLive::QueryClosedChannels(std::string& text)
     std::string list = WholeCardList(card);
     TextBuffer reply{};
     const ViStatus status = Require(m_routClosListQ)(Session(), list.data(), reply.data());
-    text = TextOf(reply); // kept when the call raises, as the driver wrote it
+    text = TextOf(reply);  // kept when the call raises, as the driver wrote it
     Record(status);
 }
 

@@ -24,9 +24,9 @@ public:
     // raise record VI_ERROR_NSUP_OPER and raise, DeviceClear and Close do
     // nothing, ErrorQuery gives code 0 (and records VI_ERROR_NSUP_OPER), so
     // every error loop ends.
-    CInstrLive(ViSession session, std::unique_ptr<fw::DynamicLibrary> driver,
-               const ConnectionInfo& conn, fw::UserInterface& ui);
-    ~CInstrLive() override; // closes the driver session
+    CInstrLive(ViSession session, std::unique_ptr<fw::DynamicLibrary> driver, const ConnectionInfo& conn,
+               fw::UserInterface& ui);
+    ~CInstrLive() override;  // closes the driver session
 
     void Reserved1() override {}
     void SelfTest(std::string& text) override;
@@ -68,7 +68,7 @@ private:
     decltype(&cvr7316_dcl) m_dcl;
     decltype(&cvr7316_close) m_close;
     ViStatus m_lastStatus = VI_SUCCESS;
-    std::string m_strText; // the last address text or label file name handed out
+    std::string m_strText;  // the last address text or label file name handed out
 
     const ConnectionInfo& m_conn;
     fw::UserInterface& m_ui;

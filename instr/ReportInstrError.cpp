@@ -36,7 +36,7 @@ void ReportQueuedErrors(CInstr& instr, fw::UserInterface& ui)
     }
 }
 
-} // namespace
+}  // namespace
 
 void ReportInstrError(CInstr& instr, fw::UserInterface& ui, ViStatus status)
 {

@@ -20,7 +20,7 @@ public:
     // relay's state), then refreshes the open window with the same values.
     void SetStates(const std::array<std::int32_t, 64>& values);
 
-    std::array<std::int32_t, 64> m_nState{}; // by channel index: 0 open, 1 closed
+    std::array<std::int32_t, 64> m_nState{};  // by channel index: 0 open, 1 closed
     std::int32_t m_nBank = 0;                 // bank shown, 0-7
     ChannelLabelTable m_labels{};
 };

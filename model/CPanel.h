@@ -20,8 +20,8 @@ public:
     virtual void ClosePanel();
     virtual void OnTick();
 
-    CPanelWnd* m_pWnd = nullptr;  // the open window, null while closed
-    std::int32_t m_nPlacement = 0; // where the window opens
+    CPanelWnd* m_pWnd = nullptr;    // the open window, null while closed
+    std::int32_t m_nPlacement = 0;  // where the window opens
 
 protected:
     PanelHost& m_host;

@@ -1,6 +1,9 @@
 #include "model/CPanelList.h"
 
-void CPanelList::AddTail(CSFPObject* obj) { m_items.push_back(obj); }
+void CPanelList::AddTail(CSFPObject* obj)
+{
+    m_items.push_back(obj);
+}
 
 CSFPObject* CPanelList::FindPanel(const std::string& name) const
 {
@@ -10,4 +13,7 @@ CSFPObject* CPanelList::FindPanel(const std::string& name) const
     return nullptr;
 }
 
-void CPanelList::RemoveAll() { m_items.clear(); }
+void CPanelList::RemoveAll()
+{
+    m_items.clear();
+}

@@ -7,12 +7,12 @@
 
 #include "model/Channels.h"
 
-inline constexpr std::size_t kLabelSize = 8; // 7 characters and the NUL
+inline constexpr std::size_t kLabelSize = 8;  // 7 characters and the NUL
 
 struct ChannelLabels {
-    char nc[kLabelSize];  // normally-closed terminal
-    char no[kLabelSize];  // normally-open terminal
-    char com[kLabelSize]; // common terminal
+    char nc[kLabelSize];   // normally-closed terminal
+    char no[kLabelSize];   // normally-open terminal
+    char com[kLabelSize];  // common terminal
 };
 
 using ChannelLabelTable = std::array<ChannelLabels, kChannelCount>;

@@ -6,4 +6,7 @@ inline constexpr int kBankCount = 8;
 inline constexpr int kBankSize = 8;
 
 // Channel index 0-63 of a position 0-7 in a bank 0-7.
-constexpr int ChannelIndex(int bank, int position) { return bank * kBankSize + position; }
+constexpr int ChannelIndex(int bank, int position)
+{
+    return bank * kBankSize + position;
+}

@@ -4,7 +4,10 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool IsPrintable(char c)
 {
@@ -12,7 +15,7 @@ bool IsPrintable(char c)
     return u >= 0x20 && u <= 0x7E;
 }
 
-} // namespace
+}  // namespace
 
 LabelFileReader::LabelFileReader(ChannelLabelTable& labels, std::string addressText)
     : m_labels(labels), m_address(std::move(addressText))
@@ -53,9 +56,15 @@ void LabelFileReader::Feed(char c)
             m_state = kSectionName;
         }
         break;
-    case kAfterC: Keyword(c, 'H', kAfterCH); break;
-    case kAfterCH: Keyword(c, 'A', kAfterCHA); break;
-    case kAfterCHA: Keyword(c, 'N', kFirstDigit); break;
+    case kAfterC:
+        Keyword(c, 'H', kAfterCH);
+        break;
+    case kAfterCH:
+        Keyword(c, 'A', kAfterCHA);
+        break;
+    case kAfterCHA:
+        Keyword(c, 'N', kFirstDigit);
+        break;
     case kFirstDigit:
         if (IsDigit(c)) {
             m_channel = c - '0';
@@ -78,7 +87,9 @@ void LabelFileReader::Feed(char c)
         break;
     case kCommon:
     case kNormallyClosed:
-    case kNormallyOpen: LabelChar(c); break;
+    case kNormallyOpen:
+        LabelChar(c);
+        break;
     case kSectionName:
         if (c == ']') {
             EndSection();
@@ -87,7 +98,8 @@ void LabelFileReader::Feed(char c)
             m_name[m_nameLength++] = c;
         }
         break;
-    default: break; // kLabelsDone: the rest of the line is ignored
+    default:
+        break;  // kLabelsDone: the rest of the line is ignored
     }
 }
 
@@ -117,9 +129,12 @@ char* LabelFileReader::CurrentLabel()
 {
     ChannelLabels& ch = m_labels[std::size_t(m_channel)];
     switch (m_state) {
-    case kCommon: return ch.com;
-    case kNormallyClosed: return ch.nc;
-    default: return ch.no;
+    case kCommon:
+        return ch.com;
+    case kNormallyClosed:
+        return ch.nc;
+    default:
+        return ch.no;
     }
 }
 
@@ -137,7 +152,7 @@ void LabelFileReader::LabelChar(char c)
     if (IsPrintable(c) && m_index < kMaxLabelChars && !(m_index == 0 && c == ' ')) {
         char* label = CurrentLabel();
         label[m_index++] = c;
-        label[m_index] = '\0'; // m_index <= 7: the field's last byte at most
+        label[m_index] = '\0';  // m_index <= 7: the field's last byte at most
     }
 }
 

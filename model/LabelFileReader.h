@@ -48,7 +48,7 @@ private:
     ChannelLabelTable& m_labels;
     const std::string m_address;
     int m_state = kBetween;
-    int m_slashes = 0; // 2 means the rest of the line is ignored
+    int m_slashes = 0;  // 2 means the rest of the line is ignored
     bool m_skipping = false;
     int m_channel = 0;
     std::size_t m_index = 0;

@@ -14,10 +14,19 @@ T* CheckedCast(CSFPObject* obj, fw::UserInterface& ui, const char* className)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-CPan1Obj* ToPan1Obj(CSFPObject* obj, fw::UserInterface& ui) { return CheckedCast<CPan1Obj>(obj, ui, "CPan1Obj"); }
+CPan1Obj* ToPan1Obj(CSFPObject* obj, fw::UserInterface& ui)
+{
+    return CheckedCast<CPan1Obj>(obj, ui, "CPan1Obj");
+}
 
-CStatObj* ToStatObj(CSFPObject* obj, fw::UserInterface& ui) { return CheckedCast<CStatObj>(obj, ui, "CStatObj"); }
+CStatObj* ToStatObj(CSFPObject* obj, fw::UserInterface& ui)
+{
+    return CheckedCast<CStatObj>(obj, ui, "CStatObj");
+}
 
-CPanel* ToPanel(CSFPObject* obj, fw::UserInterface& ui) { return CheckedCast<CPanel>(obj, ui, "CPanel"); }
+CPanel* ToPanel(CSFPObject* obj, fw::UserInterface& ui)
+{
+    return CheckedCast<CPanel>(obj, ui, "CPanel");
+}

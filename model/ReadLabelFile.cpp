@@ -38,7 +38,7 @@ private:
     bool m_pendingCr = false;
 };
 
-} // namespace
+}  // namespace
 
 void ReadLabelFile(const std::string& fileName, const std::string& addressText, ChannelLabelTable& labels)
 {

@@ -18,8 +18,8 @@ constexpr std::array<fw::ControlTemplate, 8> kControls{{
     {IDC_ABOUT_TEXT[2], ControlKind::Static, 4, 36, 224, 8, "VERSION: A.02.02", 0},
     {IDC_ABOUT_TEXT[3], ControlKind::Static, 4, 52, 224, 8,
      "VXI Plug && Play Driver revision required: A.02.02 or greater", 0},
-    {IDC_ABOUT_TEXT[4], ControlKind::Static, 4, 64, 224, 8,
-     "CV R7316 firmware revision required: A.08.00 or greater", 0},
+    {IDC_ABOUT_TEXT[4], ControlKind::Static, 4, 64, 224, 8, "CV R7316 firmware revision required: A.08.00 or greater",
+     0},
     {IDC_ABOUT_TEXT[5], ControlKind::Static, 4, 76, 224, 8, "VISA version required: 1.0 or greater", 0},
 }};
 
@@ -34,8 +34,11 @@ constexpr fw::DialogTemplate kTemplate{IDD_ABOUTBOX,
                                        8,
                                        kControls};
 
-} // namespace
+}  // namespace
 
-const fw::DialogTemplate& AboutBoxTemplate() { return kTemplate; }
+const fw::DialogTemplate& AboutBoxTemplate()
+{
+    return kTemplate;
+}
 
-} // namespace res
+}  // namespace res

@@ -17,8 +17,11 @@ constexpr fw::MenuPopupTemplate kPopups[] = {
 
 constexpr fw::MenuTemplate kMainMenu{IDR_MAINFRAME_MENU, kPopups};
 
-} // namespace
+}  // namespace
 
-const fw::MenuTemplate& MainMenu() { return kMainMenu; }
+const fw::MenuTemplate& MainMenu()
+{
+    return kMainMenu;
+}
 
-} // namespace res
+}  // namespace res

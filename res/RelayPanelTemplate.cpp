@@ -31,11 +31,13 @@ constexpr std::array<fw::ControlTemplate, 17> kControls{{
 }};
 
 constexpr fw::DialogTemplate kTemplate{
-    IDD_RELAY_PANEL, fw::WS_CHILD | fw::WS_VISIBLE | fw::DS_SETFONT, 0, 0, 177, 173, "", "MS Sans Serif", 8,
-    kControls};
+    IDD_RELAY_PANEL, fw::WS_CHILD | fw::WS_VISIBLE | fw::DS_SETFONT, 0, 0, 177, 173, "", "MS Sans Serif", 8, kControls};
 
-} // namespace
+}  // namespace
 
-const fw::DialogTemplate& RelayPanelTemplate() { return kTemplate; }
+const fw::DialogTemplate& RelayPanelTemplate()
+{
+    return kTemplate;
+}
 
-} // namespace res
+}  // namespace res

@@ -28,8 +28,11 @@ constexpr fw::DialogTemplate kTemplate{IDD_SELECT_INSTR,
                                        8,
                                        kControls};
 
-} // namespace
+}  // namespace
 
-const fw::DialogTemplate& SelectInstrTemplate() { return kTemplate; }
+const fw::DialogTemplate& SelectInstrTemplate()
+{
+    return kTemplate;
+}
 
-} // namespace res
+}  // namespace res

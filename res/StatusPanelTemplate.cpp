@@ -29,8 +29,11 @@ constexpr fw::DialogTemplate kTemplate{
     IDD_STATUS_PANEL, fw::WS_CHILD | fw::WS_VISIBLE | fw::DS_SETFONT, 0, 0, 177, 177, "", "MS Sans Serif", 8,
     kControls};
 
-} // namespace
+}  // namespace
 
-const fw::DialogTemplate& StatusPanelTemplate() { return kTemplate; }
+const fw::DialogTemplate& StatusPanelTemplate()
+{
+    return kTemplate;
+}
 
-} // namespace res
+}  // namespace res

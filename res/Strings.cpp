@@ -24,8 +24,11 @@ constexpr fw::StringEntry kEntries[] = {
 
 constexpr fw::StringTable kTable{kEntries};
 
-} // namespace
+}  // namespace
 
-std::string LoadString(unsigned id) { return kTable.Load(id); }
+std::string LoadString(unsigned id)
+{
+    return kTable.Load(id);
+}
 
-} // namespace res
+}  // namespace res

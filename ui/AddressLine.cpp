@@ -12,7 +12,7 @@ std::string CardIn(CInstr& instr, const std::string& where)
     return "Card " + std::to_string(int(instr.GetCardNumber())) + " in " + where;
 }
 
-} // namespace
+}  // namespace
 
 std::string AddressLine(CInstr& instr)
 {

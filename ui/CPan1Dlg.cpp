@@ -26,7 +26,7 @@ std::unique_ptr<CTextDisplay> Framed(fw::COLORREF ground, bool raised)
     return d;
 }
 
-} // namespace
+}  // namespace
 
 CPan1Dlg::CPan1Dlg(fw::CFrameWnd& parent, CPan1Obj& panel, PanelContext& context)
     : fw::CDialog(res::RelayPanelTemplate()), m_pPan1Obj(&panel), m_parent(parent), m_context(context)
@@ -85,7 +85,10 @@ bool CPan1Dlg::OnInitDialog()
     return true;
 }
 
-fw::CScrollBar* CPan1Dlg::BankScrollBar() { return dynamic_cast<fw::CScrollBar*>(GetDlgItem(res::IDC_BANK_SCROLL)); }
+fw::CScrollBar* CPan1Dlg::BankScrollBar()
+{
+    return dynamic_cast<fw::CScrollBar*>(GetDlgItem(res::IDC_BANK_SCROLL));
+}
 
 void CPan1Dlg::ShowBank()
 {
@@ -107,7 +110,10 @@ void CPan1Dlg::UpdateRelayStates(const std::array<std::int32_t, 64>& values)
     }
 }
 
-void CPan1Dlg::OnPaint(fw::Canvas& canvas) { canvas.FillRect(GetClientRect(), fw::GetPanelColor(fw::kDarkGrey)); }
+void CPan1Dlg::OnPaint(fw::Canvas& canvas)
+{
+    canvas.FillRect(GetClientRect(), fw::GetPanelColor(fw::kDarkGrey));
+}
 
 void CPan1Dlg::Refresh()
 {
@@ -144,17 +150,27 @@ void CPan1Dlg::OnHScroll(unsigned code, unsigned position, fw::CScrollBar* scrol
         moveTo(p < kLastBank ? p + 1 : p);
         break;
     }
-    case fw::SB_THUMBPOSITION: moveTo(int(position)); break;
+    case fw::SB_THUMBPOSITION:
+        moveTo(int(position));
+        break;
     case fw::SB_THUMBTRACK:
         if (int(position) != panel->m_nBank) {
             moveTo(int(position));
             Refresh();
         }
         break;
-    case fw::SB_LEFT: moveTo(0); break;
-    case fw::SB_RIGHT: moveTo(kLastBank); break;
-    case fw::SB_ENDSCROLL: Refresh(); break;
-    default: fw::CDialog::OnHScroll(code, position, scrollBar); break;
+    case fw::SB_LEFT:
+        moveTo(0);
+        break;
+    case fw::SB_RIGHT:
+        moveTo(kLastBank);
+        break;
+    case fw::SB_ENDSCROLL:
+        Refresh();
+        break;
+    default:
+        fw::CDialog::OnHScroll(code, position, scrollBar);
+        break;
     }
 }
 

@@ -28,7 +28,7 @@ fw::Size Measure(fw::Canvas& canvas, const std::string& label)
     return label.empty() ? fw::Size{} : canvas.GetTextExtent(label);
 }
 
-} // namespace
+}  // namespace
 
 CRelayButton::CRelayButton(int position, PanelContext& context) : m_nPosition(position), m_context(context) {}
 
@@ -118,7 +118,7 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
     CInstr& instr = m_context.instr;
     CPan1Obj* panel = ToPan1Obj(m_context.panels.FindPanel(res::LoadString(res::IDS_MAIN_PANEL)), m_context.ui);
     if (!panel)
-        return; // fatal: the program is ending, touch nothing
+        return;  // fatal: the program is ending, touch nothing
 
     std::optional<fw::WaitCursor> wait;
     if (!m_bDblClk)

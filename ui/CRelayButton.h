@@ -27,12 +27,12 @@ public:
     fw::Rect m_rcNo;
     fw::Rect m_rcCom;
     double m_dRadius = 0;
-    std::int32_t m_nRelayState = 0; // 0 open (arm on NC), 1 closed (arm on NO)
-    std::int32_t m_nPosition;       // 0-7 within the bank
+    std::int32_t m_nRelayState = 0;  // 0 open (arm on NC), 1 closed (arm on NO)
+    std::int32_t m_nPosition;        // 0-7 within the bank
     std::string m_strNc;
     std::string m_strNo;
     std::string m_strCom;
-    std::int32_t m_bDblClk = 0; // a double click on the common contact awaits its release
+    std::int32_t m_bDblClk = 0;  // a double click on the common contact awaits its release
 
 private:
     PanelContext& m_context;

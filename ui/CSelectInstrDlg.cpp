@@ -11,7 +11,7 @@ fw::CComboBox* List(fw::CDialog& dialog)
     return dynamic_cast<fw::CComboBox*>(dialog.GetDlgItem(res::IDC_INSTR_LIST));
 }
 
-} // namespace
+}  // namespace
 
 CSelectInstrDlg::CSelectInstrDlg(fw::CWnd* parent, const std::vector<std::string>& items)
     : fw::CDialog(res::SelectInstrTemplate()), m_items(items), m_pParent(parent)
@@ -26,7 +26,7 @@ bool CSelectInstrDlg::OnInitDialog()
     if (fw::CComboBox* list = List(*this)) {
         for (const std::string& item : m_items)
             list->AddString(item);
-        list->SetCurSel(0); // no entry selected when the list is empty
+        list->SetCurSel(0);  // no entry selected when the list is empty
     }
     return true;
 }

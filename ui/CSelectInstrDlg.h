@@ -20,8 +20,8 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
-    std::vector<std::string> m_items; // the entries, in display order
-    std::string m_strSelection;       // the chosen text after OK; empty before
+    std::vector<std::string> m_items;  // the entries, in display order
+    std::string m_strSelection;        // the chosen text after OK; empty before
 
 private:
     fw::CWnd* m_pParent;

@@ -20,13 +20,10 @@ std::unique_ptr<CTextDisplay> Sunken(int ground)
                                           fw::GetPanelColor(fw::kButtonHighlight));
 }
 
-} // namespace
+}  // namespace
 
 CStatDlg::CStatDlg(fw::CFrameWnd& parent, CStatObj& panel, PanelContext& ctx)
-    : fw::CDialog(res::StatusPanelTemplate()),
-      m_pPanel(&panel),
-      m_parent(parent),
-      m_context(ctx),
+    : fw::CDialog(res::StatusPanelTemplate()), m_pPanel(&panel), m_parent(parent), m_context(ctx),
       m_errorLabel(fw::GetPanelColor(fw::kBlack))
 {
     Create(parent);
@@ -62,27 +59,37 @@ bool CStatDlg::OnInitDialog()
     m_pErrorMessage = Sunken(fw::kWhite);
     m_pErrorMessage->SubclassDlgItem(res::IDC_ERROR_MESSAGE, *this);
 
-    m_pStatusByte = std::make_unique<CTextButton>(
-        fw::GetPanelColor(fw::kWhite), fw::GetPanelColor(fw::kBlack), fw::GetPanelColor(fw::kButtonShadow),
-        fw::GetPanelColor(fw::kButtonHighlight));
+    m_pStatusByte =
+        std::make_unique<CTextButton>(fw::GetPanelColor(fw::kWhite), fw::GetPanelColor(fw::kBlack),
+                                      fw::GetPanelColor(fw::kButtonShadow), fw::GetPanelColor(fw::kButtonHighlight));
     m_pStatusByte->SubclassDlgItem(res::IDC_STATUS_BYTE, *this);
     m_pStatusByte->SetText("*");
 
     m_errorLabel.SubclassDlgItem(res::IDC_ERROR_LABEL, *this);
-    return true; // the focus goes to "Read Error Queue", the first tab stop
+    return true;  // the focus goes to "Read Error Queue", the first tab stop
 }
 
-void CStatDlg::OnPaint(fw::Canvas& canvas) { canvas.FillRect(GetClientRect(), fw::GetPanelColor(fw::kDarkGrey)); }
+void CStatDlg::OnPaint(fw::Canvas& canvas)
+{
+    canvas.FillRect(GetClientRect(), fw::GetPanelColor(fw::kDarkGrey));
+}
 
 bool CStatDlg::OnCommand(int id, int notifyCode)
 {
     // A double click on the status byte button is no second press.
     if (notifyCode == fw::BN_CLICKED) {
         switch (id) {
-        case res::IDC_READ_ERROR_QUEUE: OnReadErrorQueue(); return true;
-        case res::IDC_OPC_QUERY: OnOpcQuery(); return true;
-        case res::IDC_STATUS_BYTE: OnReadStatusByte(); return true;
-        default: break;
+        case res::IDC_READ_ERROR_QUEUE:
+            OnReadErrorQueue();
+            return true;
+        case res::IDC_OPC_QUERY:
+            OnOpcQuery();
+            return true;
+        case res::IDC_STATUS_BYTE:
+            OnReadStatusByte();
+            return true;
+        default:
+            break;
         }
     }
     return fw::CDialog::OnCommand(id, notifyCode);
@@ -111,7 +118,7 @@ void CStatDlg::OnReadStatusByte()
 void CStatDlg::OnOpcQuery()
 {
     try {
-        m_context.instr.QueryOpc(); // a completed query changes nothing shown
+        m_context.instr.QueryOpc();  // a completed query changes nothing shown
     } catch (const fw::CUserException&) {
         ReportInstrError(m_context.instr, m_context.ui, m_context.instr.GetLastStatus());
     }

@@ -33,7 +33,7 @@ public:
     // CPanelWnd
     void DestroyWindow() override { fw::CWnd::DestroyWindow(); }
 
-    CStatObj* m_pPanel; // the panel that opened this window; not owned
+    CStatObj* m_pPanel;  // the panel that opened this window; not owned
     std::unique_ptr<CTextDisplay> m_pTitle;
     std::unique_ptr<CTextDisplay> m_pErrorGroup;
     std::unique_ptr<CTextDisplay> m_pStatusGroup;
@@ -47,5 +47,5 @@ protected:
 private:
     fw::CFrameWnd& m_parent;
     PanelContext& m_context;
-    fw::CCentredStatic m_errorLabel; // the template's centred "Error"
+    fw::CCentredStatic m_errorLabel;  // the template's centred "Error"
 };

@@ -5,7 +5,7 @@
 namespace {
 // Just under a quarter turn, so the arc ends fall on the circle's pixels.
 constexpr double kArcAngle = 0.7853975;
-} // namespace
+}  // namespace
 
 LedGeometry ComputeLedGeometry(const fw::Rect& item)
 {

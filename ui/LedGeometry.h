@@ -4,9 +4,9 @@
 #include "framework/Rect.h"
 
 struct LedGeometry {
-    fw::Rect square; // the bezel's bounding square
-    fw::Point arcStart; // lower-left point of the shadow arc
-    fw::Point arcEnd;   // upper-right point
+    fw::Rect square;     // the bezel's bounding square
+    fw::Point arcStart;  // lower-left point of the shadow arc
+    fw::Point arcEnd;    // upper-right point
     fw::Rect lamp;
 };
 

@@ -13,6 +13,6 @@ struct PanelContext {
     CInstr& instr;
     CPanelList& panels;
     fw::UserInterface& ui;
-    std::function<void()> refreshShownPanel; // invalidate and repaint the shown panel's window now
-    fw::COLORREF crInstr;                    // green for a live card, dark grey for the non-live panel
+    std::function<void()> refreshShownPanel;  // invalidate and repaint the shown panel's window now
+    fw::COLORREF crInstr;                     // green for a live card, dark grey for the non-live panel
 };

@@ -4,12 +4,18 @@
 
 namespace {
 
-int Trunc(double v) { return int(v); }
+int Trunc(double v)
+{
+    return int(v);
+}
 
 // Top of a label of height cy beside a contact whose top is y.
-int LabelTop(double r, int cy, double y) { return Trunc(r - (cy / 2) + y); }
+int LabelTop(double r, int cy, double y)
+{
+    return Trunc(r - (cy / 2) + y);
+}
 
-} // namespace
+}  // namespace
 
 RelayButtonGeometry ComputeRelayGeometry(int width, int height, const RelayLabelExtents& labels, int relayState)
 {

@@ -57,6 +57,6 @@ void BM_StartupVsBareQt(benchmark::State& state)
 
 BENCHMARK(BM_StartupVsBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

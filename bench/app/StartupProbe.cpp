@@ -23,7 +23,7 @@ long ResidentKilobytes()
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -94,6 +94,6 @@ void BM_DiscoveryAgainstFindAndOpen(benchmark::State& state)
 }
 BENCHMARK(BM_DiscoveryAgainstFindAndOpen)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -46,8 +46,7 @@ public:
     void DirectWrite(const std::string& command)
     {
         ViUInt32 written = 0;
-        m_write(m_vi, reinterpret_cast<ViConstBuf>(command.data()), ViUInt32(command.size()),
-                &written);
+        m_write(m_vi, reinterpret_cast<ViConstBuf>(command.data()), ViUInt32(command.size()), &written);
     }
     void DirectQuery(const std::string& command)
     {
@@ -92,8 +91,7 @@ void Compare(benchmark::State& state, Module&& module, Baseline&& baseline)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         module();
-    const double moduleSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double moduleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double baselineSeconds = SecondsFor(state.iterations(), baseline);
     const double n = double(state.iterations());
     state.counters["us_per_op"] = 1e6 * moduleSeconds / n;
@@ -135,6 +133,6 @@ void BM_QueryClosedChannels(benchmark::State& state)
 }
 BENCHMARK(BM_QueryClosedChannels)->Arg(0)->Arg(1);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

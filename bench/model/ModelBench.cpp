@@ -52,12 +52,15 @@ std::size_t PlainLoop(const std::string& bytes)
     return lines;
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 void BM_ParseVsPlainLoop(benchmark::State& state)
 {
     const std::string text = BenchLabelFile();
-    constexpr int kBatch = 32; // amortises the clock reads
+    constexpr int kBatch = 32;  // amortises the clock reads
     double parse = 0, plain = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -152,6 +155,6 @@ void BM_Pan1ObjVsPlainFileRead(benchmark::State& state)
 }
 BENCHMARK(BM_Pan1ObjVsPlainFileRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

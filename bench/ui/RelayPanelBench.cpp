@@ -95,17 +95,17 @@ void BM_RelayClickToRedraw(benchmark::State& state)
     double loopNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fw::testing::MousePress(relay, com); // draws nothing
+        fw::testing::MousePress(relay, com);  // draws nothing
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        fw::testing::MouseRelease(relay, com); // module call, model, partial redraw
+        fw::testing::MouseRelease(relay, com);  // module call, model, partial redraw
         loopNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
     }
     Report(state, loopNs, bare);
 }
 BENCHMARK(BM_RelayClickToRedraw);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -19,7 +19,7 @@ void CheckTerminated(const char (&field)[kLabelSize])
         std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -9,18 +9,22 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto split = input.find('\n');
-  const std::string_view expression = input.substr(0, split);
-  const std::string_view name = split == std::string_view::npos ? input : input.substr(split + 1);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto split = input.find('\n');
+    const std::string_view expression = input.substr(0, split);
+    const std::string_view name = split == std::string_view::npos ? input : input.substr(split + 1);
 
-  if (const auto parsed = visasim::ParseResourceName(name)) {
-    const auto again = visasim::ParseResourceName(parsed->Canonical());
-    if (!again || !(*again == *parsed)) std::abort();
-  }
-  if (const auto expr = visasim::FindExpression::Compile(expression)) expr->Matches(name);
-  static const auto any = visasim::FindExpression::Compile("?*");
-  if (!any->Matches(name)) std::abort();
-  return 0;
+    if (const auto parsed = visasim::ParseResourceName(name)) {
+        const auto again = visasim::ParseResourceName(parsed->Canonical());
+        if (!again || !(*again == *parsed))
+            std::abort();
+    }
+    if (const auto expr = visasim::FindExpression::Compile(expression))
+        expr->Matches(name);
+    static const auto any = visasim::FindExpression::Compile("?*");
+    if (!any->Matches(name))
+        std::abort();
+    return 0;
 }

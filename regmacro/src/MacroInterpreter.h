@@ -8,8 +8,8 @@
 namespace regmacro {
 
 struct MacroServices {
-  const VisaEntryPoints* visa;
-  void (*waitMilliseconds)(ViUInt32 ms);
+    const VisaEntryPoints* visa;
+    void (*waitMilliseconds)(ViUInt32 ms);
 };
 
 // The whole of viMacroExt: vendor path or own interpreter, see regmacro.h.

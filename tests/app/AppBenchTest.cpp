@@ -10,7 +10,7 @@ namespace {
 struct BenchCase {
     const char* name;
     const char* resource;
-    unsigned command; // 0: start-up only
+    unsigned command;  // 0: start-up only
     std::vector<std::string> startMessages;
     std::vector<std::string> commandMessages;
 };
@@ -33,13 +33,16 @@ TEST_P(AppOnBench, ReportsWhatTheCardDid)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, AppOnBench,
-    ::testing::Values(
-        BenchCase{"HealthyReset", "GPIB-VXI0::72::INSTR", res::ID_RESET, {}, {}},
-        BenchCase{"HealthySelfTest", "gpib-vxi0::72::instr", res::ID_SELF_TEST, {}, {"0, Self test passed"}},
-        BenchCase{"ResetTimesOut", "GPIB-VXI0::80::INSTR", res::ID_RESET, {}, {"Time Out !"}},
-        BenchCase{"ResetLeavesAnErrorQueued", "GPIB-VXI0::88::INSTR", res::ID_RESET, {},
-                  {"Instrument reports error: -224  Illegal parameter value"}},
-        BenchCase{"ReadBackAtStartUpTimesOut", "GPIB-VXI0::96::INSTR", 0, {"Time Out !"}, {}}),
+    ::testing::Values(BenchCase{"HealthyReset", "GPIB-VXI0::72::INSTR", res::ID_RESET, {}, {}},
+                      BenchCase{
+                          "HealthySelfTest", "gpib-vxi0::72::instr", res::ID_SELF_TEST, {}, {"0, Self test passed"}},
+                      BenchCase{"ResetTimesOut", "GPIB-VXI0::80::INSTR", res::ID_RESET, {}, {"Time Out !"}},
+                      BenchCase{"ResetLeavesAnErrorQueued",
+                                "GPIB-VXI0::88::INSTR",
+                                res::ID_RESET,
+                                {},
+                                {"Instrument reports error: -224  Illegal parameter value"}},
+                      BenchCase{"ReadBackAtStartUpTimesOut", "GPIB-VXI0::96::INSTR", 0, {"Time Out !"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

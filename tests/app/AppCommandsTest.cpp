@@ -35,7 +35,7 @@ struct CommandCase {
     std::function<void(FakeInstr&)> arrange;
     std::vector<std::string> messages;
     Expect states;
-    std::string expectedCall; // a call the module must have seen, if any
+    std::string expectedCall;  // a call the module must have seen, if any
 };
 
 class AppCommands : public AppFixture, public ::testing::WithParamInterface<CommandCase> {};
@@ -45,7 +45,7 @@ TEST_P(AppCommands, FollowTheCommandPattern)
     const CommandCase& c = GetParam();
     auto module = std::make_unique<FakeInstr>();
     FakeInstr& fake = *module;
-    fake.closedReply = FlagsText(127); // start-up reads 5 and 63 back as closed
+    fake.closedReply = FlagsText(127);  // start-up reads 5 and 63 back as closed
     Start({}, std::move(module));
     CPan1Obj* panel = dynamic_cast<CPan1Obj*>(app->m_panels.FindPanel("Main Panel"));
     ASSERT_NE(panel, nullptr);
@@ -62,12 +62,15 @@ TEST_P(AppCommands, FollowTheCommandPattern)
     EXPECT_EQ(ui.waitDepth, 0);
     EXPECT_FALSE(ui.unbalanced);
     if (!c.expectedCall.empty()) {
-        EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), c.expectedCall), fake.calls.end())
-            << c.expectedCall;
+        EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), c.expectedCall), fake.calls.end()) << c.expectedCall;
     }
     switch (c.states) {
-    case Expect::Unchanged: EXPECT_EQ(panel->m_nState, before); break;
-    case Expect::AllOpen: EXPECT_EQ(panel->m_nState, (std::array<std::int32_t, 64>{})); break;
+    case Expect::Unchanged:
+        EXPECT_EQ(panel->m_nState, before);
+        break;
+    case Expect::AllOpen:
+        EXPECT_EQ(panel->m_nState, (std::array<std::int32_t, 64>{}));
+        break;
     case Expect::FromReply: {
         std::array<std::int32_t, 64> want{};
         want[5] = want[63] = 1;
@@ -83,38 +86,81 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AppCommands,
     ::testing::Values(
         CommandCase{"ResetOpensTheWholeCard", res::ID_RESET, Nothing, {}, Expect::AllOpen, "OpenChannelList 1(00:63)"},
-        CommandCase{"ResetOfCard12", res::ID_RESET, [](FakeInstr& f) { f.cardNumber = 12; }, {}, Expect::AllOpen,
+        CommandCase{"ResetOfCard12",
+                    res::ID_RESET,
+                    [](FakeInstr& f) { f.cardNumber = 12; },
+                    {},
+                    Expect::AllOpen,
                     "OpenChannelList 12(00:63)"},
-        CommandCase{"ResetTimeOut", res::ID_RESET,
-                    [](FakeInstr& f) { f.failures["OpenChannelList"] = VI_ERROR_TMO; }, {"Time Out !"},
-                    Expect::Unchanged, "DeviceClear"},
-        CommandCase{"ResetQueuedErrors", res::ID_RESET,
+        CommandCase{"ResetTimeOut",
+                    res::ID_RESET,
+                    [](FakeInstr& f) { f.failures["OpenChannelList"] = VI_ERROR_TMO; },
+                    {"Time Out !"},
+                    Expect::Unchanged,
+                    "DeviceClear"},
+        CommandCase{"ResetQueuedErrors",
+                    res::ID_RESET,
                     [](FakeInstr& f) {
                         f.failures["OpenChannelList"] = kInstrErrorStatus;
                         f.errors = {{-224, "Illegal parameter value"}, {-100, "Command error"}};
                     },
                     {"Instrument reports error: -224  Illegal parameter value",
                      "Instrument reports error: -100  Command error"},
-                    Expect::Unchanged, "DeviceClear"},
-        CommandCase{"ResetOtherFailure", res::ID_RESET, [](FakeInstr& f) { f.failures["OpenChannelList"] = VI_ERROR_IO; },
-                    {"API failure."}, Expect::Unchanged, ""},
-        CommandCase{"ReadBack127Characters", res::ID_READ_RELAYS,
-                    [](FakeInstr& f) { f.closedReply = FlagsText(127); }, {}, Expect::FromReply, "QueryClosedChannels"},
-        CommandCase{"ReadBack126CharactersIgnored", res::ID_READ_RELAYS,
-                    [](FakeInstr& f) { f.closedReply = std::string(126, '0'); }, {}, Expect::Unchanged, ""},
-        CommandCase{"ReadBackEmptyIgnored", res::ID_READ_RELAYS, [](FakeInstr& f) { f.closedReply.clear(); }, {},
-                    Expect::Unchanged, ""},
-        CommandCase{"ReadBackFlagOtherThanOneIsOpen", res::ID_READ_RELAYS,
-                    [](FakeInstr& f) { f.closedReply = FlagsText(127, 'x'); }, {}, Expect::AllOpen, ""},
-        CommandCase{"ReadBackBlankFlagIsOpen", res::ID_READ_RELAYS,
-                    [](FakeInstr& f) { f.closedReply = FlagsText(127, ' '); }, {}, Expect::AllOpen, ""},
-        CommandCase{"ReadBackTimeOut", res::ID_READ_RELAYS,
-                    [](FakeInstr& f) { f.failures["QueryClosedChannels"] = VI_ERROR_TMO; }, {"Time Out !"},
-                    Expect::Unchanged, "DeviceClear"},
-        CommandCase{"SelfTestShowsTheModuleText", res::ID_SELF_TEST, Nothing, {"0, Self test passed"},
-                    Expect::Unchanged, "SelfTest"},
-        CommandCase{"SelfTestFailureShowsNoText", res::ID_SELF_TEST,
-                    [](FakeInstr& f) { f.failures["SelfTest"] = VI_ERROR_IO; }, {"API failure."}, Expect::Unchanged,
+                    Expect::Unchanged,
+                    "DeviceClear"},
+        CommandCase{"ResetOtherFailure",
+                    res::ID_RESET,
+                    [](FakeInstr& f) { f.failures["OpenChannelList"] = VI_ERROR_IO; },
+                    {"API failure."},
+                    Expect::Unchanged,
+                    ""},
+        CommandCase{"ReadBack127Characters",
+                    res::ID_READ_RELAYS,
+                    [](FakeInstr& f) { f.closedReply = FlagsText(127); },
+                    {},
+                    Expect::FromReply,
+                    "QueryClosedChannels"},
+        CommandCase{"ReadBack126CharactersIgnored",
+                    res::ID_READ_RELAYS,
+                    [](FakeInstr& f) { f.closedReply = std::string(126, '0'); },
+                    {},
+                    Expect::Unchanged,
+                    ""},
+        CommandCase{"ReadBackEmptyIgnored",
+                    res::ID_READ_RELAYS,
+                    [](FakeInstr& f) { f.closedReply.clear(); },
+                    {},
+                    Expect::Unchanged,
+                    ""},
+        CommandCase{"ReadBackFlagOtherThanOneIsOpen",
+                    res::ID_READ_RELAYS,
+                    [](FakeInstr& f) { f.closedReply = FlagsText(127, 'x'); },
+                    {},
+                    Expect::AllOpen,
+                    ""},
+        CommandCase{"ReadBackBlankFlagIsOpen",
+                    res::ID_READ_RELAYS,
+                    [](FakeInstr& f) { f.closedReply = FlagsText(127, ' '); },
+                    {},
+                    Expect::AllOpen,
+                    ""},
+        CommandCase{"ReadBackTimeOut",
+                    res::ID_READ_RELAYS,
+                    [](FakeInstr& f) { f.failures["QueryClosedChannels"] = VI_ERROR_TMO; },
+                    {"Time Out !"},
+                    Expect::Unchanged,
+                    "DeviceClear"},
+        CommandCase{"SelfTestShowsTheModuleText",
+                    res::ID_SELF_TEST,
+                    Nothing,
+                    {"0, Self test passed"},
+                    Expect::Unchanged,
+                    "SelfTest"},
+        CommandCase{"SelfTestFailureShowsNoText",
+                    res::ID_SELF_TEST,
+                    [](FakeInstr& f) { f.failures["SelfTest"] = VI_ERROR_IO; },
+                    {"API failure."},
+                    Expect::Unchanged,
                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -123,11 +169,11 @@ using AppNonLive = AppFixture;
 TEST_F(AppNonLive, CommandsNeverReportAnError)
 {
     Start();
-    ui.messages.clear(); // the start-up message of the missing VISA library
+    ui.messages.clear();  // the start-up message of the missing VISA library
     CPan1Obj* panel = dynamic_cast<CPan1Obj*>(app->m_panels.FindPanel("Main Panel"));
     ASSERT_NE(panel, nullptr);
     panel->m_nState[7] = 1;
-    Main().OnCommand(res::ID_READ_RELAYS); // empty reply: the model keeps its states
+    Main().OnCommand(res::ID_READ_RELAYS);  // empty reply: the model keeps its states
     EXPECT_EQ(panel->m_nState[7], 1);
     Main().OnCommand(res::ID_RESET);
     EXPECT_EQ(panel->m_nState, (std::array<std::int32_t, 64>{}));
@@ -170,7 +216,7 @@ TEST_F(AppNonLive, TimerTicksEveryPanelQuietly)
 {
     Start();
     ui.messages.clear();
-    Main().OnTimer(); // no panel gives the tick behaviour; it must simply pass
+    Main().OnTimer();  // no panel gives the tick behaviour; it must simply pass
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_NE(app->MainWnd(), nullptr);
 }
@@ -187,4 +233,4 @@ TEST(MainMenu, OffersResetSelfTestAndExitOnly)
                          {res::ID_RESET, "&Reset"}, {res::ID_SELF_TEST, "Self &Test"}, {res::ID_EXIT, "E&xit"}}));
 }
 
-} // namespace
+}  // namespace

@@ -50,7 +50,7 @@ protected:
         if (!loader)
             loader = &m_noLibraries;
         app = std::make_unique<CSfpApp>(m_argc, m_argv.data(), SfpServices{&ui, loader});
-        app->m_pInstr = std::move(module); // a module set before start-up is kept
+        app->m_pInstr = std::move(module);  // a module set before start-up is kept
         ui.onDestroyMainWindow = [this] {
             if (CMainWnd* w = app->MainWnd())
                 w->DestroyWindow();

@@ -38,7 +38,10 @@ bool Saw(const FakeInstr& fake, const std::string& call)
     return std::find(fake.calls.begin(), fake.calls.end(), call) != fake.calls.end();
 }
 
-CPan1Obj* RelayPanel(CSFPObject* obj) { return dynamic_cast<CPan1Obj*>(obj); }
+CPan1Obj* RelayPanel(CSFPObject* obj)
+{
+    return dynamic_cast<CPan1Obj*>(obj);
+}
 
 // A module that runs a check when it is deleted.
 class WatchedInstr final : public FakeInstr {
@@ -55,8 +58,8 @@ private:
 struct FirstCommandCase {
     const char* name;
     std::uint16_t intfType;
-    const char* failing;           // operation that fails, or null
-    bool reset;                    // Reset rather than read-back
+    const char* failing;  // operation that fails, or null
+    bool reset;           // Reset rather than read-back
     std::vector<std::string> messages;
 };
 
@@ -138,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FatalCase {
     const char* name;
     unsigned command;
-    const char* renamed; // the panel that no longer bears its name
+    const char* renamed;  // the panel that no longer bears its name
     const char* message;
 };
 
@@ -165,17 +168,16 @@ TEST_P(AppFatalLookup, EndsTheProgramBeforeAnyCardCallOrWaitCursor)
     EXPECT_EQ(ui.waitBegins, waitsBefore);
     EXPECT_EQ(app->MainWnd(), nullptr);
     EXPECT_FALSE(app->m_pInstr);
-    EXPECT_TRUE(callsAtDelete.empty()); // torn down without one card call
+    EXPECT_TRUE(callsAtDelete.empty());  // torn down without one card call
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AppFatalLookup,
-    ::testing::Values(FatalCase{"Reset", res::ID_RESET, "Main Panel", "CPan1Obj failed conversion, fatal"},
-                      FatalCase{"ReadBack", res::ID_READ_RELAYS, "Main Panel", "CPan1Obj failed conversion, fatal"},
-                      FatalCase{"ShowRelayPanel", res::ID_SHOW_MAIN_PANEL, "Main Panel",
-                                "CPan1Obj failed conversion, fatal"},
-                      FatalCase{"ShowStatusPanel", res::ID_SHOW_STATUS_PANEL, "Status Panel",
-                                "CStatObj failed conversion, fatal"}),
+    ::testing::Values(
+        FatalCase{"Reset", res::ID_RESET, "Main Panel", "CPan1Obj failed conversion, fatal"},
+        FatalCase{"ReadBack", res::ID_READ_RELAYS, "Main Panel", "CPan1Obj failed conversion, fatal"},
+        FatalCase{"ShowRelayPanel", res::ID_SHOW_MAIN_PANEL, "Main Panel", "CPan1Obj failed conversion, fatal"},
+        FatalCase{"ShowStatusPanel", res::ID_SHOW_STATUS_PANEL, "Status Panel", "CStatObj failed conversion, fatal"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using AppLifecycle = AppFixture;
@@ -204,7 +206,7 @@ TEST_F(AppLifecycle, TeardownDeletesThePanelsBeforeTheModule)
 // its panel object and the module are released.
 struct EndCase {
     const char* name;
-    unsigned shownCommand; // the panel open when the program ends
+    unsigned shownCommand;  // the panel open when the program ends
     bool closeBox;
 };
 
@@ -297,7 +299,7 @@ TEST_F(AppLifecycle, NestedTimerMessageDoesNotTickAgain)
     Main().OnTimer();
     EXPECT_EQ(first.ticks, 1);
     EXPECT_EQ(second.ticks, 1);
-    Main().OnTimer(); // the guard is down again
+    Main().OnTimer();  // the guard is down again
     EXPECT_EQ(first.ticks, 2);
     EXPECT_EQ(second.ticks, 2);
     app->m_panels.RemoveAll();
@@ -317,4 +319,4 @@ TEST_F(AppLifecycle, TimerMeetingANonPanelEndsTheProgram)
     EXPECT_EQ(app->MainWnd(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,7 @@ using AppStartup = AppFixture;
 
 TEST_F(AppStartup, ShowsTheMainWindowOverTheNonLiveModuleWithBothPanels)
 {
-    Start(); // no VISA library on this machine
+    Start();  // no VISA library on this machine
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Could not find VISA.DLL.  Creating non live panel."});
     ui.messages.clear();
     ASSERT_NE(app->MainWnd(), nullptr);
@@ -85,4 +85,4 @@ TEST_F(AppStartup, UnknownCommandIsNotHandled)
     EXPECT_NE(app->MainWnd(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -48,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"ThreeAsk", {kVxi, kBox, "VXI0::24::INSTR"}, false, false, CandidatePick::Ask, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -52,7 +52,7 @@ ConnectionInfo Conn(std::uint16_t intf, int la)
     ConnectionInfo conn;
     conn.m_nIntfType = intf;
     conn.m_nLogicalAddr = la;
-    conn.m_nCardNumber = 77; // discovery's value does not matter; the choice sets it
+    conn.m_nCardNumber = 77;  // discovery's value does not matter; the choice sets it
     return conn;
 }
 
@@ -163,7 +163,7 @@ TEST(ChooseCard, NonLiveModuleOnGpibOffersEveryCardNumber)
     ASSERT_EQ(ui.offered[0].size(), 99u);
     EXPECT_EQ(ui.offered[0].front(), "Card 1  ");
     EXPECT_EQ(ui.offered[0].back(), "Card 99  ");
-    EXPECT_EQ(conn.m_nCardNumber, 1); // cancelled: the first match stays
+    EXPECT_EQ(conn.m_nCardNumber, 1);  // cancelled: the first match stays
 }
 
 struct EntryCase {
@@ -184,4 +184,4 @@ INSTANTIATE_TEST_SUITE_P(Table, CardFromEntryTest,
                                            EntryCase{"Card ", std::nullopt}, EntryCase{"Card x1", std::nullopt},
                                            EntryCase{"", std::nullopt}, EntryCase{"Card 7", 7}));
 
-} // namespace
+}  // namespace

@@ -17,7 +17,10 @@ struct Case {
     std::optional<std::string> a;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.cmd << '"'; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << '"' << c.cmd << '"';
+}
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
 
@@ -53,18 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HyphenWhenNoSlash", "-l b.lbl -l c.lbl", false, false, false, "b.lbl", std::nullopt},
         // Paths: slashes and hyphens inside a word switch nothing on.
         Case{"PathInsideWord", "/l /home/me/rack.lbl", false, false, false, "/home/me/rack.lbl", std::nullopt},
-        Case{"FolderNames", "/l data/new/dev-a/x.lbl", false, false, false, "data/new/dev-a/x.lbl",
-             std::nullopt},
+        Case{"FolderNames", "/l data/new/dev-a/x.lbl", false, false, false, "data/new/dev-a/x.lbl", std::nullopt},
         Case{"WordStartingWithOption", "/l /rack.lbl", false, false, true, "/rack.lbl", std::nullopt},
         Case{"TabIsNotABlank", "x\t/d", false, false, false, std::nullopt, std::nullopt},
-        Case{"ResourceKeepsCase", "/a gpib0::9::3::instr /r", false, false, true, std::nullopt,
-             "gpib0::9::3::instr"},
+        Case{"ResourceKeepsCase", "/a gpib0::9::3::instr /r", false, false, true, std::nullopt, "gpib0::9::3::instr"},
         Case{"ResourceEmpty", "/a", false, false, false, std::nullopt, ""},
-        Case{"ResourceHyphen", "-A GPIB-VXI0::24::INSTR", false, false, false, std::nullopt,
-             "GPIB-VXI0::24::INSTR"},
+        Case{"ResourceHyphen", "-A GPIB-VXI0::24::INSTR", false, false, false, std::nullopt, "GPIB-VXI0::24::INSTR"},
         Case{"UnknownOptionIgnored", "/z /x -q", false, false, false, std::nullopt, std::nullopt},
         Case{"OptionAtEndAlone", "foo /", false, false, false, std::nullopt, std::nullopt},
         Case{"OverLong", "/l " + kLong + " /n", false, true, false, kLong, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -55,7 +55,7 @@ struct Expect {
     int card = 1;
     int intf = 0;
     Lists offered;
-    unsigned message = 0; // string id, 0 for none
+    unsigned message = 0;  // string id, 0 for none
 };
 
 Expect Live(std::string address, int slot, int la, int card, int intf, Lists offered = {})
@@ -84,14 +84,17 @@ Expect NonLive(unsigned message, std::string address = "", Lists offered = {})
 
 struct Case {
     const char* name;
-    std::string bench;     // file in benches/, or a generated text (see Bench)
+    std::string bench;  // file in benches/, or a generated text (see Bench)
     std::string cmd;
     std::vector<Choice> choices;
     Expect expect;
     std::vector<std::string> refused = {};
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // What the child saw, in the parent.
 struct Outcome {
@@ -103,7 +106,7 @@ struct Outcome {
     std::vector<std::string> asked;
     int waitBegins;
     int waitDepth;
-    long long openSessions; // in the VISA library after discovery, ours counted; -1 unknown
+    long long openSessions;  // in the VISA library after discovery, ours counted; -1 unknown
     int moduleCard;
 };
 
@@ -203,11 +206,16 @@ std::string Upper(std::string s)
 std::string ShownText(unsigned id)
 {
     switch (id) {
-    case res::IDS_NO_DRIVER: return "Could not find the instrument driver dll.  Creating non live panel.";
-    case res::IDS_NO_VISA: return "Could not find VISA.DLL.  Creating non live panel.";
-    case res::IDS_RM_FAILED: return "Open of default RM failed, creating non live panel.";
-    case res::IDS_NOT_FOUND: return "Did not find instrument.  Creating non live panel.";
-    default: return "unexpected message " + std::to_string(id);
+    case res::IDS_NO_DRIVER:
+        return "Could not find the instrument driver dll.  Creating non live panel.";
+    case res::IDS_NO_VISA:
+        return "Could not find VISA.DLL.  Creating non live panel.";
+    case res::IDS_RM_FAILED:
+        return "Open of default RM failed, creating non live panel.";
+    case res::IDS_NOT_FOUND:
+        return "Did not find instrument.  Creating non live panel.";
+    default:
+        return "unexpected message " + std::to_string(id);
     }
 }
 
@@ -272,52 +280,70 @@ INSTANTIATE_TEST_SUITE_P(
     Benches, DiscoveryTest,
     ::testing::Values(
         // Nothing to work with.
-        Case{"NoVisaLibrary", "one_gpib_vxi.yaml", "", {}, NonLive(res::IDS_NO_VISA),
-             {"libvisa.so", "libvisa.so.0"}},
+        Case{"NoVisaLibrary", "one_gpib_vxi.yaml", "", {}, NonLive(res::IDS_NO_VISA), {"libvisa.so", "libvisa.so.0"}},
         Case{"NoDriver", "one_gpib_vxi.yaml", "", {}, NonLive(res::IDS_NO_DRIVER), {"cvr7316_32.so"}},
         Case{"ResourceManagerFails", "bad.yaml", "", {}, NonLive(res::IDS_RM_FAILED)},
         Case{"EmptyBench", "empty.yaml", "", {}, NonLive(res::IDS_NOT_FOUND)},
         // Found by itself.
         Case{"OneGpibVxiCard", "one_gpib_vxi.yaml", "", {}, Live(kVxi72, 5, 72, 1, 3)},
-        Case{"VisaUnderItsVersionedName", "one_gpib_vxi.yaml", "", {}, Live(kVxi72, 5, 72, 1, 3),
-             {"libvisa.so"}},
+        Case{"VisaUnderItsVersionedName", "one_gpib_vxi.yaml", "", {}, Live(kVxi72, 5, 72, 1, 3), {"libvisa.so"}},
         Case{"OneAmongOthers", "mixed.yaml", "", {}, Live(kVxi72, 5, 72, 1, 3)},
         Case{"GpibVxiAndSwitchboxPair", "pair.yaml", "", {}, Live(kVxi72, 5, 72, 1, 3)},
         Case{"DirectVxiCard", "vxi.yaml", "", {}, Live("VXI0::24::INSTR", 2, 24, 1, 2)},
         Case{"La26GuessesCard3", "la26.yaml", "", {}, Live("GPIB-VXI0::26::INSTR", 3, 26, 3, 3)},
         Case{"La26WrongGuessScans", "la26_card1.yaml", "", {}, Live("GPIB-VXI0::26::INSTR", 3, 26, 1, 3)},
         Case{"Primary9Secondary3", "gpib_9_3.yaml", "", {}, Live("GPIB0::9::3::INSTR", -1, 10903, 4, 1)},
-        Case{"NoIdentInsideAPathIsNoOption", "one_gpib_vxi.yaml", "/l data/new/x.lbl", {},
-             Live(kVxi72, 5, 72, 1, 3)},
+        Case{"NoIdentInsideAPathIsNoOption", "one_gpib_vxi.yaml", "/l data/new/x.lbl", {}, Live(kVxi72, 5, 72, 1, 3)},
         // The user chooses.
-        Case{"TwoGpibVxiCardsChooseSecond", "two_gpib_vxi.yaml", "", {{fw::IDOK, 1}},
+        Case{"TwoGpibVxiCardsChooseSecond",
+             "two_gpib_vxi.yaml",
+             "",
+             {{fw::IDOK, 1}},
              Live(kVxi80, 6, 80, 1, 3, {{kVxi72, kVxi80}})},
         Case{"TwoGpibVxiCardsCancel", "two_gpib_vxi.yaml", "", {}, NonLive(0, "", {{kVxi72, kVxi80}})},
-        Case{"NoIdentAsksForOne", "one_gpib_vxi.yaml", "/n", {{fw::IDOK, 0}},
-             Live(kVxi72, 5, 72, 1, 3, {{kVxi72}})},
-        Case{"NoIdentListsEveryResourceThatOpens", "mixed.yaml", "-N", {},
+        Case{"NoIdentAsksForOne", "one_gpib_vxi.yaml", "/n", {{fw::IDOK, 0}}, Live(kVxi72, 5, 72, 1, 3, {{kVxi72}})},
+        Case{"NoIdentListsEveryResourceThatOpens",
+             "mixed.yaml",
+             "-N",
+             {},
              NonLive(0, "", {{"GPIB0::22::INSTR", "VXI0::16::INSTR", kVxi72}})},
-        Case{"SwitchboxCards2And5ChooseSecond", "switchbox_2_5.yaml", "", {{fw::IDOK, 1}},
+        Case{"SwitchboxCards2And5ChooseSecond",
+             "switchbox_2_5.yaml",
+             "",
+             {{fw::IDOK, 1}},
              Live(kBox, -1, 10900, 5, 1, {{"Card 2  ", "Card 5  "}})},
-        Case{"SwitchboxCards2And5Cancel", "switchbox_2_5.yaml", "", {},
+        Case{"SwitchboxCards2And5Cancel",
+             "switchbox_2_5.yaml",
+             "",
+             {},
              Live(kBox, -1, 10900, 2, 1, {{"Card 2  ", "Card 5  "}})},
-        Case{"HighCardAsksAndReadsTwoDigits", "high_card.yaml", "", {{fw::IDOK, 1}, {fw::IDOK, 1}},
+        Case{"HighCardAsksAndReadsTwoDigits",
+             "high_card.yaml",
+             "",
+             {{fw::IDOK, 1}, {fw::IDOK, 1}},
              Live(kBox, -1, 10900, 13, 1, {{kVxi72, kBox}, {"Card 12  ", "Card 13  "}})},
-        Case{"HighCardFirstEntry", "high_card.yaml", "", {{fw::IDOK, 1}, {fw::IDOK, 0}},
+        Case{"HighCardFirstEntry",
+             "high_card.yaml",
+             "",
+             {{fw::IDOK, 1}, {fw::IDOK, 0}},
              Live(kBox, -1, 10900, 12, 1, {{kVxi72, kBox}, {"Card 12  ", "Card 13  "}})},
         // Not the card.
-        Case{"R7316TextWithoutSwitchboxText", "r7316_text_no_switchbox.yaml", "", {},
-             NonLive(res::IDS_NOT_FOUND)},
+        Case{"R7316TextWithoutSwitchboxText", "r7316_text_no_switchbox.yaml", "", {}, NonLive(res::IDS_NOT_FOUND)},
         // Direct open.
-        Case{"DirectLowerCaseText", "la26.yaml", "/a gpib-vxi0::26::instr", {},
+        Case{"DirectLowerCaseText",
+             "la26.yaml",
+             "/a gpib-vxi0::26::instr",
+             {},
              Live("GPIB-VXI0::26::INSTR", 3, 26, 1, 3)},
         Case{"DirectEmptyText", "one_gpib_vxi.yaml", "/a", {}, NonLive(0)},
-        Case{"DirectUnknownResource", "one_gpib_vxi.yaml", "-a GPIB0::3::INSTR", {},
-             NonLive(0, "GPIB0::3::INSTR")},
+        Case{"DirectUnknownResource", "one_gpib_vxi.yaml", "-a GPIB0::3::INSTR", {}, NonLive(0, "GPIB0::3::INSTR")},
         // Bad input.
         Case{"HundredsOfResources", kGenerated, "", {}, Live(kVxi72, 5, 72, 1, 3)},
         Case{"DirectText255", "one_gpib_vxi.yaml", "/a " + kText255, {}, NonLive(0, Upper(kText255))},
-        Case{"DirectText1000", "one_gpib_vxi.yaml", "/a " + std::string(1000, 'q'), {},
+        Case{"DirectText1000",
+             "one_gpib_vxi.yaml",
+             "/a " + std::string(1000, 'q'),
+             {},
              NonLive(0, std::string(1000, 'Q'))},
         Case{"RepliesWithoutTerminator", "no_term.yaml", "", {}, Live(kBox, -1, 10900, 2, 1)},
         Case{"RepliesLongerThanRead", "long_replies.yaml", "", {}, Live(kBox, -1, 10900, 2, 1)},
@@ -340,4 +366,4 @@ TEST(DiscoveryLoading, TriesBothVisaNamesThenNothingElse)
     EXPECT_EQ(Parse(*live).asked, (std::vector<std::string>{"libvisa.so", "cvr7316_32.so"}));
 }
 
-} // namespace
+}  // namespace

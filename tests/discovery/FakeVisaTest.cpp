@@ -23,12 +23,12 @@
 namespace {
 
 struct FakeBench {
-    std::vector<std::string> names;   // what the search reports
-    ViUInt32 reportedCount = 0;       // may exceed names.size()
-    bool omitNul = false;             // descriptions fill all 256 bytes, no NUL
-    bool switchboxes = false;         // GPIB boxes instead of register cards
-    std::size_t matchEvery = 1;       // every n-th resource is the card
-    ViUInt32 lyingReadCount = 0;      // viRead reports this count when non-zero
+    std::vector<std::string> names;  // what the search reports
+    ViUInt32 reportedCount = 0;      // may exceed names.size()
+    bool omitNul = false;            // descriptions fill all 256 bytes, no NUL
+    bool switchboxes = false;        // GPIB boxes instead of register cards
+    std::size_t matchEvery = 1;      // every n-th resource is the card
+    ViUInt32 lyingReadCount = 0;     // viRead reports this count when non-zero
     int openSessions = 0;
     int flushes = 0;
     std::vector<std::string> initNames;
@@ -45,8 +45,8 @@ constexpr ViSession kRm = 1;
 constexpr ViFindList kList = 2;
 constexpr ViSession kFirstInstr = 100;
 std::size_t g_next = 0;
-std::map<ViSession, std::size_t> g_sessions; // session -> resource index
-std::map<ViSession, std::string> g_pending;  // reply waiting to be read
+std::map<ViSession, std::size_t> g_sessions;  // session -> resource index
+std::map<ViSession, std::string> g_pending;   // reply waiting to be read
 
 void PutName(std::size_t i, ViChar desc[])
 {
@@ -104,7 +104,10 @@ ViStatus FakeClose(ViObject vi)
     }
     return VI_ERROR_INV_OBJECT;
 }
-bool IsCard(ViSession vi) { return g_sessions.at(vi) % g_bench->matchEvery == 0; }
+bool IsCard(ViSession vi)
+{
+    return g_sessions.at(vi) % g_bench->matchEvery == 0;
+}
 ViStatus FakeGetAttribute(ViObject vi, ViAttr attr, void* out)
 {
     if (!g_sessions.count(vi))
@@ -118,11 +121,20 @@ ViStatus FakeGetAttribute(ViObject vi, ViAttr attr, void* out)
         return VI_SUCCESS;
     }
     switch (attr) {
-    case VI_ATTR_INTF_TYPE: value = g_bench->switchboxes ? VI_INTF_GPIB : VI_INTF_GPIB_VXI; break;
-    case VI_ATTR_MANF_ID: value = 0xFFF; break;
-    case VI_ATTR_MODEL_CODE: value = IsCard(ViSession(vi)) ? 0xF228 : 0x100; break;
-    case VI_ATTR_VXI_LA: value = 64; break;
-    default: return VI_ERROR_NSUP_ATTR;
+    case VI_ATTR_INTF_TYPE:
+        value = g_bench->switchboxes ? VI_INTF_GPIB : VI_INTF_GPIB_VXI;
+        break;
+    case VI_ATTR_MANF_ID:
+        value = 0xFFF;
+        break;
+    case VI_ATTR_MODEL_CODE:
+        value = IsCard(ViSession(vi)) ? 0xF228 : 0x100;
+        break;
+    case VI_ATTR_VXI_LA:
+        value = 64;
+        break;
+    default:
+        return VI_ERROR_NSUP_ATTR;
     }
     // A careless library: eight bytes for a 16-bit attribute.
     std::memcpy(out, &value, sizeof value);
@@ -161,7 +173,7 @@ ViStatus FakeInit(ViRsrc name, ViBoolean, ViBoolean reset, ViPSession vi)
     g_bench->initNames.emplace_back(name);
     g_bench->initResets.push_back(reset);
     *vi = VI_NULL;
-    return VI_ERROR_RSRC_NFOUND; // the driver refuses: discovery ends non-live
+    return VI_ERROR_RSRC_NFOUND;  // the driver refuses: discovery ends non-live
 }
 
 class FakeLibrary : public fw::DynamicLibrary {
@@ -201,11 +213,16 @@ private:
     std::unique_ptr<FakeLibrary> Make(const std::string& name)
     {
         if (name == "libvisa.so")
-            return std::make_unique<FakeLibrary>(std::map<std::string, void*>{
-                {"viOpenDefaultRM", Addr(FakeOpenDefaultRM)}, {"viFindRsrc", Addr(FakeFindRsrc)},
-                {"viFindNext", Addr(FakeFindNext)}, {"viOpen", Addr(FakeOpen)},
-                {"viGetAttribute", Addr(FakeGetAttribute)}, {"viWrite", Addr(FakeWrite)},
-                {"viRead", Addr(FakeRead)}, {"viClose", Addr(FakeClose)}, {"viFlush", Addr(FakeFlush)}});
+            return std::make_unique<FakeLibrary>(
+                std::map<std::string, void*>{{"viOpenDefaultRM", Addr(FakeOpenDefaultRM)},
+                                             {"viFindRsrc", Addr(FakeFindRsrc)},
+                                             {"viFindNext", Addr(FakeFindNext)},
+                                             {"viOpen", Addr(FakeOpen)},
+                                             {"viGetAttribute", Addr(FakeGetAttribute)},
+                                             {"viWrite", Addr(FakeWrite)},
+                                             {"viRead", Addr(FakeRead)},
+                                             {"viClose", Addr(FakeClose)},
+                                             {"viFlush", Addr(FakeFlush)}});
         if (name == "cvr7316_32.so")
             return std::make_unique<FakeLibrary>(std::map<std::string, void*>{{"cvr7316_init", Addr(FakeInit)}});
         return nullptr;
@@ -278,7 +295,7 @@ TEST_F(FakeVisaTest, SearchEndingBeforeItsCountStops)
 {
     m_bench.names = LongNames(5, 20);
     m_bench.reportedCount = 100000;
-    m_bench.matchEvery = 5; // only the first is the card
+    m_bench.matchEvery = 5;  // only the first is the card
     const auto module = Discover();
     EXPECT_TRUE(m_ui.offered.empty());
     EXPECT_EQ(m_conn.m_strAddress, m_bench.names[0]);
@@ -320,7 +337,10 @@ struct ConnectCase {
     ViBoolean reset;
 };
 
-void PrintTo(const ConnectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConnectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ConnectTest : public FakeVisaTest, public ::testing::WithParamInterface<ConnectCase> {};
 
@@ -330,7 +350,7 @@ TEST_P(ConnectTest, RecordsTheConnection)
     m_bench.names = {"GPIB0::9::INSTR", "GPIB-VXI0::72::INSTR", "VXI0::24::INSTR"};
     m_bench.reportedCount = 3;
     m_bench.attrs = c.attrs;
-    m_conn.m_nIntfType = 7; // kept when the interface type cannot be read
+    m_conn.m_nIntfType = 7;  // kept when the interface type cannot be read
     const auto module = Discover(c.cmd);
     EXPECT_EQ(m_conn.m_nSlot, c.slot);
     EXPECT_EQ(m_conn.m_nLogicalAddr, c.la);
@@ -342,8 +362,8 @@ TEST_P(ConnectTest, RecordsTheConnection)
 
 using AttrMap = std::map<ViAttr, std::optional<ViUInt64>>;
 const std::optional<ViUInt64> kNone;
-const AttrMap kGpib9 = {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB}, {VI_ATTR_SLOT, kNone}, {VI_ATTR_VXI_LA, kNone},
-                        {VI_ATTR_GPIB_PRIMARY_ADDR, 9}};
+const AttrMap kGpib9 = {
+    {VI_ATTR_INTF_TYPE, VI_INTF_GPIB}, {VI_ATTR_SLOT, kNone}, {VI_ATTR_VXI_LA, kNone}, {VI_ATTR_GPIB_PRIMARY_ADDR, 9}};
 AttrMap With(AttrMap base, ViAttr attr, std::optional<ViUInt64> value)
 {
     base[attr] = value;
@@ -352,39 +372,67 @@ AttrMap With(AttrMap base, ViAttr attr, std::optional<ViUInt64> value)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConnectTest,
-    ::testing::Values(
-        ConnectCase{"DirectVxiIsReset", "/a vxi0::24::instr",
-                    {{VI_ATTR_INTF_TYPE, VI_INTF_VXI}, {VI_ATTR_SLOT, 2}, {VI_ATTR_VXI_LA, 24}}, 2, 24, 2, VI_TRUE},
-        ConnectCase{"GpibVxiNotReset", "/a gpib-vxi0::72::instr",
-                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}}, 5, 72, 3,
-                    VI_FALSE},
-        ConnectCase{"GpibVxiResetAsked", "/a gpib-vxi0::72::instr /r",
-                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}}, 5, 72, 3,
-                    VI_TRUE},
-        ConnectCase{"ResetAskedWithHyphen", "-R -a gpib-vxi0::72::instr",
-                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}}, 5, 72, 3,
-                    VI_TRUE},
-        // Zero-extended, as the 16-bit values they are.
-        ConnectCase{"SlotAndAddressZeroExtended", "/a gpib-vxi0::72::instr",
-                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 0xFFFF}, {VI_ATTR_VXI_LA, 0x80FF}},
-                    0xFFFF, 0x80FF, 3, VI_FALSE},
-        // A slot alone is no reason to look for a GPIB address.
-        ConnectCase{"SlotWithoutLogicalAddress", "/a gpib-vxi0::72::instr",
-                    {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, kNone},
-                     {VI_ATTR_GPIB_PRIMARY_ADDR, 9}, {VI_ATTR_GPIB_SECONDARY_ADDR, 3}},
-                    5, -1, 3, VI_FALSE},
-        ConnectCase{"GpibPrimaryAndSecondary", "/a gpib0::9::instr", With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3),
-                    -1, 10903, 1, VI_FALSE},
-        ConnectCase{"GpibNoSecondaryCountsAsZero", "/a gpib0::9::instr",
-                    With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, VI_NO_SEC_ADDR), -1, 10900, 1, VI_FALSE},
-        ConnectCase{"GpibSecondaryUnreadable", "/a gpib0::9::instr", With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, kNone),
-                    -1, -1, 1, VI_FALSE},
-        ConnectCase{"GpibPrimaryUnreadable", "/a gpib0::9::instr",
-                    With(With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3), VI_ATTR_GPIB_PRIMARY_ADDR, kNone), -1, -1, 1,
-                    VI_FALSE},
-        ConnectCase{"InterfaceTypeUnreadableKeepsIt", "/a gpib0::9::instr",
-                    With(With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3), VI_ATTR_INTF_TYPE, kNone), -1, 10903, 7,
-                    VI_FALSE}),
+    ::testing::Values(ConnectCase{"DirectVxiIsReset",
+                                  "/a vxi0::24::instr",
+                                  {{VI_ATTR_INTF_TYPE, VI_INTF_VXI}, {VI_ATTR_SLOT, 2}, {VI_ATTR_VXI_LA, 24}},
+                                  2,
+                                  24,
+                                  2,
+                                  VI_TRUE},
+                      ConnectCase{"GpibVxiNotReset",
+                                  "/a gpib-vxi0::72::instr",
+                                  {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}},
+                                  5,
+                                  72,
+                                  3,
+                                  VI_FALSE},
+                      ConnectCase{"GpibVxiResetAsked",
+                                  "/a gpib-vxi0::72::instr /r",
+                                  {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}},
+                                  5,
+                                  72,
+                                  3,
+                                  VI_TRUE},
+                      ConnectCase{"ResetAskedWithHyphen",
+                                  "-R -a gpib-vxi0::72::instr",
+                                  {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 5}, {VI_ATTR_VXI_LA, 72}},
+                                  5,
+                                  72,
+                                  3,
+                                  VI_TRUE},
+                      // Zero-extended, as the 16-bit values they are.
+                      ConnectCase{
+                          "SlotAndAddressZeroExtended",
+                          "/a gpib-vxi0::72::instr",
+                          {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI}, {VI_ATTR_SLOT, 0xFFFF}, {VI_ATTR_VXI_LA, 0x80FF}},
+                          0xFFFF,
+                          0x80FF,
+                          3,
+                          VI_FALSE},
+                      // A slot alone is no reason to look for a GPIB address.
+                      ConnectCase{"SlotWithoutLogicalAddress",
+                                  "/a gpib-vxi0::72::instr",
+                                  {{VI_ATTR_INTF_TYPE, VI_INTF_GPIB_VXI},
+                                   {VI_ATTR_SLOT, 5},
+                                   {VI_ATTR_VXI_LA, kNone},
+                                   {VI_ATTR_GPIB_PRIMARY_ADDR, 9},
+                                   {VI_ATTR_GPIB_SECONDARY_ADDR, 3}},
+                                  5,
+                                  -1,
+                                  3,
+                                  VI_FALSE},
+                      ConnectCase{"GpibPrimaryAndSecondary", "/a gpib0::9::instr",
+                                  With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3), -1, 10903, 1, VI_FALSE},
+                      ConnectCase{"GpibNoSecondaryCountsAsZero", "/a gpib0::9::instr",
+                                  With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, VI_NO_SEC_ADDR), -1, 10900, 1, VI_FALSE},
+                      ConnectCase{"GpibSecondaryUnreadable", "/a gpib0::9::instr",
+                                  With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, kNone), -1, -1, 1, VI_FALSE},
+                      ConnectCase{"GpibPrimaryUnreadable", "/a gpib0::9::instr",
+                                  With(With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3), VI_ATTR_GPIB_PRIMARY_ADDR, kNone),
+                                  -1, -1, 1, VI_FALSE},
+                      ConnectCase{"InterfaceTypeUnreadableKeepsIt", "/a gpib0::9::instr",
+                                  With(With(kGpib9, VI_ATTR_GPIB_SECONDARY_ADDR, 3), VI_ATTR_INTF_TYPE, kNone), -1,
+                                  10903, 7, VI_FALSE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MissingCase {
@@ -414,4 +462,4 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"viFlush", res::IDS_NO_VISA}, MissingCase{"cvr7316_init", res::IDS_NO_DRIVER}),
     [](const auto& info) { return std::string(info.param.symbol); });
 
-} // namespace
+}  // namespace

@@ -56,31 +56,31 @@ TEST_P(OutTextBounds, NeverPastTheBuffer)
               std::string(kCanvas - CVR7316_TEXT_LEN, 'Z'));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, OutTextBounds,
-    testing::Values(
-        TextCall{"PaddedClosedList", "GPIB-VXI0::8::INSTR",
-                 [](ViSession vi, ViChar* t) { return cvr7316_routClosList_Q(vi, kWholeCard, t); }},
-        TextCall{"PaddedCardType", "GPIB-VXI0::8::INSTR",
-                 [](ViSession vi, ViChar* t) { return cvr7316_systCtyp_Q(vi, 1, t); }},
-        TextCall{"PaddedRevision", "GPIB-VXI0::8::INSTR",
-                 [](ViSession vi, ViChar* t) {
-                     char driverRev[CVR7316_TEXT_LEN];
-                     return cvr7316_revision_query(vi, driverRev, t);
-                 }},
-        TextCall{"LongErrorMessage", "GPIB-VXI0::56::INSTR",
-                 [](ViSession vi, ViChar* t) {
-                     ViInt32 code = 0;
-                     return cvr7316_error_query(vi, &code, t);
-                 }},
-        TextCall{"GarbledCardType", "GPIB-VXI0::40::INSTR",
-                 [](ViSession vi, ViChar* t) { return cvr7316_systCtyp_Q(vi, 1, t); }},
-        TextCall{"GarbledErrorQuery", "GPIB-VXI0::40::INSTR",
-                 [](ViSession vi, ViChar* t) {
-                     ViInt32 code = 0;
-                     return cvr7316_error_query(vi, &code, t);
-                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replies, OutTextBounds,
+                         testing::Values(TextCall{"PaddedClosedList", "GPIB-VXI0::8::INSTR",
+                                                  [](ViSession vi, ViChar* t) {
+                                                      return cvr7316_routClosList_Q(vi, kWholeCard, t);
+                                                  }},
+                                         TextCall{"PaddedCardType", "GPIB-VXI0::8::INSTR",
+                                                  [](ViSession vi, ViChar* t) { return cvr7316_systCtyp_Q(vi, 1, t); }},
+                                         TextCall{"PaddedRevision", "GPIB-VXI0::8::INSTR",
+                                                  [](ViSession vi, ViChar* t) {
+                                                      char driverRev[CVR7316_TEXT_LEN];
+                                                      return cvr7316_revision_query(vi, driverRev, t);
+                                                  }},
+                                         TextCall{"LongErrorMessage", "GPIB-VXI0::56::INSTR",
+                                                  [](ViSession vi, ViChar* t) {
+                                                      ViInt32 code = 0;
+                                                      return cvr7316_error_query(vi, &code, t);
+                                                  }},
+                                         TextCall{"GarbledCardType", "GPIB-VXI0::40::INSTR",
+                                                  [](ViSession vi, ViChar* t) { return cvr7316_systCtyp_Q(vi, 1, t); }},
+                                         TextCall{"GarbledErrorQuery", "GPIB-VXI0::40::INSTR",
+                                                  [](ViSession vi, ViChar* t) {
+                                                      ViInt32 code = 0;
+                                                      return cvr7316_error_query(vi, &code, t);
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutTextBounds, PaddedReplyKeepsItsBeginningAndLeavesNothingBehind)
 {
@@ -146,9 +146,7 @@ const SessionCall kSessionCalls[] = {
      }},
     {"revision_query",
      [](ViSession vi) {
-         return WithText(vi, [](ViSession v, ViChar* a, ViChar* b) {
-             return cvr7316_revision_query(v, a, b);
-         });
+         return WithText(vi, [](ViSession v, ViChar* a, ViChar* b) { return cvr7316_revision_query(v, a, b); });
      }},
     {"readStatusByte_Q",
      [](ViSession vi) {
@@ -214,8 +212,7 @@ TEST_P(InitFailure, LeavesNoSession)
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, InitFailure,
-                         testing::Values("GPIB-VXI0::32::INSTR", "GPIB-VXI0::99::INSTR",
-                                         "NOT A RESOURCE", ""));
+                         testing::Values("GPIB-VXI0::32::INSTR", "GPIB-VXI0::99::INSTR", "NOT A RESOURCE", ""));
 
 TEST(Init, IdQueryAndResetOnTheCard)
 {
@@ -301,8 +298,7 @@ TEST(Sessions, OneSessionSharedByThreadsKeepsEachReplyWithItsQuery)
     std::thread other([&] {
         char text[CVR7316_TEXT_LEN];
         for (int n = 0; n < 300; ++n)
-            if (cvr7316_systCtyp_Q(s.vi, 1, text) != VI_SUCCESS ||
-                std::strcmp(text, "CORVANTA,R7316A,0,A.08.00") != 0)
+            if (cvr7316_systCtyp_Q(s.vi, 1, text) != VI_SUCCESS || std::strcmp(text, "CORVANTA,R7316A,0,A.08.00") != 0)
                 ++wrongCardType;
     });
     char text[CVR7316_TEXT_LEN];
@@ -314,4 +310,4 @@ TEST(Sessions, OneSessionSharedByThreadsKeepsEachReplyWithItsQuery)
     EXPECT_EQ(wrongList, 0);
 }
 
-} // namespace
+}  // namespace

@@ -27,19 +27,17 @@ TEST_P(ErrorReplies, CodeAndUnquotedMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ErrorReplies,
-    testing::Values(ErrorReply{"-221,\"Settings conflict\"", true, -221, "Settings conflict"},
-                    ErrorReply{"+0,\"No error\"", true, 0, "No error"},
-                    ErrorReply{" -113 , \"Undefined header\"  ", true, -113, "Undefined header"},
-                    ErrorReply{"-100,\"Say \"\"hi\"\"\"", true, -100, "Say \"hi\""},
-                    ErrorReply{"-100,\"\"", true, -100, ""},
-                    ErrorReply{"-100,bare text", true, -100, "bare text"},
-                    ErrorReply{"-100,\"", true, -100, "\""},
-                    ErrorReply{"", false, 0, ""},
-                    ErrorReply{"\"No error\"", false, 0, ""},
-                    ErrorReply{"x1,\"Bad\"", false, 0, ""},
-                    ErrorReply{"99999999999,\"Too big\"", false, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Table, ErrorReplies,
+                         testing::Values(ErrorReply{"-221,\"Settings conflict\"", true, -221, "Settings conflict"},
+                                         ErrorReply{"+0,\"No error\"", true, 0, "No error"},
+                                         ErrorReply{" -113 , \"Undefined header\"  ", true, -113, "Undefined header"},
+                                         ErrorReply{"-100,\"Say \"\"hi\"\"\"", true, -100, "Say \"hi\""},
+                                         ErrorReply{"-100,\"\"", true, -100, ""},
+                                         ErrorReply{"-100,bare text", true, -100, "bare text"},
+                                         ErrorReply{"-100,\"", true, -100, "\""}, ErrorReply{"", false, 0, ""},
+                                         ErrorReply{"\"No error\"", false, 0, ""},
+                                         ErrorReply{"x1,\"Bad\"", false, 0, ""},
+                                         ErrorReply{"99999999999,\"Too big\"", false, 0, ""}));
 
 struct IntegerReply {
     const char* reply;
@@ -60,11 +58,9 @@ TEST_P(IntegerReplies, WholeReplyIsOneInteger)
 
 INSTANTIATE_TEST_SUITE_P(Table, IntegerReplies,
                          testing::Values(IntegerReply{"0", true, 0}, IntegerReply{"+4", true, 4},
-                                         IntegerReply{"-1", true, -1},
-                                         IntegerReply{" 36   ", true, 36},
+                                         IntegerReply{"-1", true, -1}, IntegerReply{" 36   ", true, 36},
                                          IntegerReply{"", false, 0}, IntegerReply{"+", false, 0},
-                                         IntegerReply{"4x", false, 0},
-                                         IntegerReply{"\x7f\x01", false, 0}));
+                                         IntegerReply{"4x", false, 0}, IntegerReply{"\x7f\x01", false, 0}));
 
 struct Bounded {
     std::string text;
@@ -99,4 +95,4 @@ TEST(StripTerminator, RemovesOnlyTheLineEnd)
     EXPECT_EQ(cvr7316::StripTerminator("\n"), "");
 }
 
-} // namespace
+}  // namespace

@@ -105,4 +105,4 @@ TEST_F(Surface, TextIsClippedAndMeasured)
     EXPECT_TRUE(inked);
 }
 
-} // namespace
+}  // namespace

@@ -42,7 +42,7 @@ TEST_P(DluConversion, UsesBaseUnitsSixByThirteen)
 
 INSTANTIATE_TEST_SUITE_P(Rects, DluConversion,
                          testing::Values(DluCase{0, 0, 75, 24, {0, 0, 112, 39}},
-                                         DluCase{11, 52, 75, 24, {16, 84, 128, 123}}, // same size wherever it sits
+                                         DluCase{11, 52, 75, 24, {16, 84, 128, 123}},  // same size wherever it sits
                                          DluCase{91, 130, 75, 24, {136, 211, 248, 250}},
                                          DluCase{0, 0, 177, 173, {0, 0, 265, 281}},
                                          DluCase{143, 35, 16, 12, {214, 56, 238, 75}}));
@@ -109,7 +109,7 @@ public:
         scrolls.push_back(code == fw::SB_THUMBTRACK || code == fw::SB_THUMBPOSITION ? code * 100 + pos : code);
         if (code <= fw::SB_RIGHT && code != fw::SB_THUMBTRACK && bar)
             bar->SetScrollPos(code == fw::SB_LINELEFT || code == fw::SB_PAGELEFT ? bar->GetScrollPos() - 1
-                              : code == fw::SB_THUMBPOSITION                    ? int(pos)
+                              : code == fw::SB_THUMBPOSITION                     ? int(pos)
                                                                                  : bar->GetScrollPos() + 1);
     }
     std::vector<std::string> log;
@@ -155,7 +155,7 @@ TEST_F(Dialogs, ChildSitsInTheFrameWithItsControlsInPixels)
 
 TEST_F(Dialogs, PressDrawsSelectedAndFocusedReleaseDrawsAndClicks)
 {
-    OpenChild(); // the first tab stop, the button, has the focus already
+    OpenChild();  // the first tab stop, the button, has the focus already
     t::MousePress(dialog.button, {10, 10});
     t::MouseRelease(dialog.button, {10, 10});
     const std::vector<std::string> expected{"draw 2 17", "draw 2 16", "command 10 0"};
@@ -183,11 +183,11 @@ TEST_F(Dialogs, DoubleClickIsNotASecondPress)
 TEST_F(Dialogs, PartialDrawingComposesOverTheLastWholeDrawing)
 {
     OpenChild();
-    t::Grab(dialog.button); // a whole drawing in blue
+    t::Grab(dialog.button);  // a whole drawing in blue
     dialog.button.DrawNow([](fw::Canvas& c) { c.FillRect({0, 0, 10, 10}, fw::RGB(255, 0, 0)); });
     const auto img = t::ControlImage(dialog.button);
     EXPECT_EQ(img.Pixel(9, 9), fw::RGB(255, 0, 0));
-    EXPECT_EQ(img.Pixel(10, 10), fw::RGB(0, 0, 255)); // right and bottom edges stay outside
+    EXPECT_EQ(img.Pixel(10, 10), fw::RGB(0, 0, 255));  // right and bottom edges stay outside
     EXPECT_EQ(img.Pixel(100, 30), fw::RGB(0, 0, 255));
 }
 
@@ -202,7 +202,7 @@ TEST_F(Dialogs, EscapeAndEnterBecomeCancelAndOkAndHideAModelessDialog)
 TEST_F(Dialogs, EnterPressesTheDefaultPushButton)
 {
     OpenChild();
-    t::PressKey(dialog.button, t::Key::Enter); // unhandled by the owner-drawn button
+    t::PressKey(dialog.button, t::Key::Enter);  // unhandled by the owner-drawn button
     EXPECT_EQ(dialog.log, std::vector<std::string>{"command 1 0"});
 }
 
@@ -265,7 +265,7 @@ TEST_F(Dialogs, ComboBoxListsAndSelects)
 struct ScrollCase {
     const char* name;
     enum Input { LeftArrow, RightTrough, ThumbDrag, KeyRight, KeyHome } input;
-    std::vector<unsigned> codes; // thumb codes as code * 100 + position
+    std::vector<unsigned> codes;  // thumb codes as code * 100 + position
 };
 
 class ScrollBarCodes : public Dialogs, public testing::WithParamInterface<ScrollCase> {};
@@ -279,8 +279,12 @@ TEST_P(ScrollBarCodes, EveryActionEndsWithEndScroll)
     bar->SetScrollPos(3);
     const Rect r = bar->GetClientRect();
     switch (GetParam().input) {
-    case ScrollCase::LeftArrow: t::Click(*bar, {2, r.Height() / 2}); break;
-    case ScrollCase::RightTrough: t::Click(*bar, {r.Width() - r.Height() - 4, r.Height() / 2}); break;
+    case ScrollCase::LeftArrow:
+        t::Click(*bar, {2, r.Height() / 2});
+        break;
+    case ScrollCase::RightTrough:
+        t::Click(*bar, {r.Width() - r.Height() - 4, r.Height() / 2});
+        break;
     case ScrollCase::ThumbDrag: {
         // The thumb of position 3 of 0-7 sits a little left of the middle.
         const int usable = r.Width() - 2 * r.Height();
@@ -291,8 +295,12 @@ TEST_P(ScrollBarCodes, EveryActionEndsWithEndScroll)
         t::MouseRelease(*bar, {x, r.Height() / 2});
         break;
     }
-    case ScrollCase::KeyRight: t::PressKey(*bar, t::Key::Right); break;
-    case ScrollCase::KeyHome: t::PressKey(*bar, t::Key::Home); break;
+    case ScrollCase::KeyRight:
+        t::PressKey(*bar, t::Key::Right);
+        break;
+    case ScrollCase::KeyHome:
+        t::PressKey(*bar, t::Key::Home);
+        break;
     }
     EXPECT_EQ(dialog.scrolls, GetParam().codes);
 }
@@ -313,7 +321,7 @@ TEST_F(Dialogs, ScrollBarDoesNotMoveItselfAndKeepsItsRange)
     bar->SetScrollRange(0, 7);
     EXPECT_EQ(bar->SetScrollPos(9), 0);
     EXPECT_EQ(bar->GetScrollPos(), 7);
-    EXPECT_TRUE(dialog.scrolls.empty()); // setting the position is no scroll action
+    EXPECT_TRUE(dialog.scrolls.empty());  // setting the position is no scroll action
 }
 
 TEST(Bitmaps, LoadFromTheCompiledInResources)
@@ -341,7 +349,8 @@ private:
 
 class TeardownDialog final : public fw::CDialog {
 public:
-    TeardownDialog(std::vector<std::string>& log, bool buttonOwned) : fw::CDialog(kChild), m_log(log), m_owned(buttonOwned)
+    TeardownDialog(std::vector<std::string>& log, bool buttonOwned)
+        : fw::CDialog(kChild), m_log(log), m_owned(buttonOwned)
     {
     }
     bool OnInitDialog() override
@@ -376,4 +385,4 @@ TEST_P(Teardown, ChildWindowsGoFirst)
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutControlObjects, Teardown, testing::Bool());
 
-} // namespace
+}  // namespace

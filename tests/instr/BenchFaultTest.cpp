@@ -21,7 +21,10 @@ std::string Closed(CInstr& i)
     return text;
 }
 
-std::string CloseChannel(CInstr& i) { return std::to_string(i.CloseChannel(105)); }
+std::string CloseChannel(CInstr& i)
+{
+    return std::to_string(i.CloseChannel(105));
+}
 
 std::string SelfTest(CInstr& i)
 {
@@ -41,9 +44,9 @@ struct Fault {
     const char* name;
     const char* resource;
     std::function<std::string(CInstr&)> run;
-    ViStatus status;               // GetLastStatus after the call
-    std::vector<std::string> log;  // what the user saw and heard
-    std::function<bool(const std::string&)> resultOk = nullptr; // when the call succeeds
+    ViStatus status;                                             // GetLastStatus after the call
+    std::vector<std::string> log;                                // what the user saw and heard
+    std::function<bool(const std::string&)> resultOk = nullptr;  // when the call succeeds
 };
 
 const char* const kTimeOut = "box Time Out !";
@@ -67,27 +70,38 @@ const Fault kFaults[] = {
     // The status check reads first; the error query's read times out, which
     // the error query reports itself, and the loop ends.
     {"ErrorQueryTimesOut", "GPIB-VXI0::48::INSTR", CloseChannel, INSTR_ERROR_STATUS, {kTimeOut}},
-    {"GarbledStatusByte",
-     "GPIB-VXI0::56::INSTR",
-     CloseChannel,
-     CVR7316_ERROR_INV_RESPONSE,
-     {"box API failure."}},
-    {"GarbledSelfTest",
-     "GPIB-VXI0::64::INSTR",
-     SelfTest,
-     CVR7316_ERROR_INV_RESPONSE,
-     {"box API failure."}},
-    {"CardAnswersNone", "GPIB-VXI0::80::INSTR", [](CInstr& i) { return CardType(i, 1); },
-     VI_SUCCESS, {}, [](const std::string& r) { return r.rfind("NONE", 0) == 0; }},
-    {"NoLineFeed", "GPIB-VXI0::88::INSTR", Closed, VI_SUCCESS, {},
+    {"GarbledStatusByte", "GPIB-VXI0::56::INSTR", CloseChannel, CVR7316_ERROR_INV_RESPONSE, {"box API failure."}},
+    {"GarbledSelfTest", "GPIB-VXI0::64::INSTR", SelfTest, CVR7316_ERROR_INV_RESPONSE, {"box API failure."}},
+    {"CardAnswersNone",
+     "GPIB-VXI0::80::INSTR",
+     [](CInstr& i) { return CardType(i, 1); },
+     VI_SUCCESS,
+     {},
+     [](const std::string& r) { return r.rfind("NONE", 0) == 0; }},
+    {"NoLineFeed",
+     "GPIB-VXI0::88::INSTR",
+     Closed,
+     VI_SUCCESS,
+     {},
      [](const std::string& r) { return r.size() == 127 && r[0] == '0'; }},
-    {"PaddedReplyCutToBuffer", "GPIB-VXI0::96::INSTR", [](CInstr& i) { return CardType(i, 1); },
-     VI_SUCCESS, {},
+    {"PaddedReplyCutToBuffer",
+     "GPIB-VXI0::96::INSTR",
+     [](CInstr& i) { return CardType(i, 1); },
+     VI_SUCCESS,
+     {},
      [](const std::string& r) { return r.size() == 255 && r.rfind("CORVANTA,R7316A", 0) == 0; }},
-    {"AttributeFailureUnseen", "GPIB-VXI0::104::INSTR", CloseChannel, VI_SUCCESS, {},
+    {"AttributeFailureUnseen",
+     "GPIB-VXI0::104::INSTR",
+     CloseChannel,
+     VI_SUCCESS,
+     {},
      [](const std::string& r) { return r == "0"; }},
-    {"SwitchboxNeverNone", "GPIB0::9::INSTR", [](CInstr& i) { return CardType(i, 7); },
-     VI_SUCCESS, {}, [](const std::string& r) { return !r.empty() && r.rfind("NONE", 0) != 0; }},
+    {"SwitchboxNeverNone",
+     "GPIB0::9::INSTR",
+     [](CInstr& i) { return CardType(i, 7); },
+     VI_SUCCESS,
+     {},
+     [](const std::string& r) { return !r.empty() && r.rfind("NONE", 0) != 0; }},
 };
 
 class BenchFaults : public testing::TestWithParam<Fault> {};
@@ -130,7 +144,10 @@ struct TextOnRaise {
     std::function<bool(const std::string&)> textOk;
 };
 
-void PrintTo(const TextOnRaise& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextOnRaise& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TextKeptOnRaise : public testing::TestWithParam<TextOnRaise> {};
 
@@ -148,13 +165,12 @@ TEST_P(TextKeptOnRaise, WhenErrorsAreQueued)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextKeptOnRaise,
-    testing::Values(
-        TextOnRaise{"CardType", [](CInstr& i, std::string& t) { i.QueryCardType(1, t); },
-                    [](const std::string& t) { return t == "CORVANTA,R7316A,0,A.08.00"; }},
-        TextOnRaise{"OtherCardType", [](CInstr& i, std::string& t) { i.QueryCardType(5, t); },
-                    [](const std::string& t) { return t.rfind("NONE", 0) == 0; }},
-        TextOnRaise{"ClosedChannels", [](CInstr& i, std::string& t) { i.QueryClosedChannels(t); },
-                    [](const std::string& t) { return t.size() == 127 && t[0] == '0' && t[1] == ','; }}),
+    testing::Values(TextOnRaise{"CardType", [](CInstr& i, std::string& t) { i.QueryCardType(1, t); },
+                                [](const std::string& t) { return t == "CORVANTA,R7316A,0,A.08.00"; }},
+                    TextOnRaise{"OtherCardType", [](CInstr& i, std::string& t) { i.QueryCardType(5, t); },
+                                [](const std::string& t) { return t.rfind("NONE", 0) == 0; }},
+                    TextOnRaise{"ClosedChannels", [](CInstr& i, std::string& t) { i.QueryClosedChannels(t); },
+                                [](const std::string& t) { return t.size() == 127 && t[0] == '0' && t[1] == ','; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BenchFaults, ResourceThatWillNotOpenGivesNoModule)
@@ -167,4 +183,4 @@ TEST(BenchFaults, ResourceThatWillNotOpenGivesNoModule)
     EXPECT_TRUE(ui.log.empty());
 }
 
-} // namespace
+}  // namespace

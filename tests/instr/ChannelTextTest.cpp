@@ -24,9 +24,8 @@ TEST_P(ChannelNumbers, CardTimesHundredPlusIndex)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChannelNumbers,
-                         testing::Values(Channel{1, 0, 0, 100}, Channel{1, 0, 5, 105},
-                                         Channel{3, 7, 7, 363}, Channel{12, 7, 7, 1263},
-                                         Channel{99, 4, 2, 9934}));
+                         testing::Values(Channel{1, 0, 0, 100}, Channel{1, 0, 5, 105}, Channel{3, 7, 7, 363},
+                                         Channel{12, 7, 7, 1263}, Channel{99, 4, 2, 9934}));
 
 struct CardList {
     std::int16_t card;
@@ -41,8 +40,8 @@ TEST_P(WholeCardLists, FormatsCardAndLastChannel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WholeCardLists,
-                         testing::Values(CardList{1, "1(00:63)"}, CardList{12, "12(00:63)"},
-                                         CardList{99, "99(00:63)"}, CardList{0, "0(00:63)"}));
+                         testing::Values(CardList{1, "1(00:63)"}, CardList{12, "12(00:63)"}, CardList{99, "99(00:63)"},
+                                         CardList{0, "0(00:63)"}));
 
 // n flags, all `fill`, with `separator` between neighbours.
 std::string Flags(std::size_t n, char fill, char separator = ',')
@@ -60,7 +59,7 @@ struct FlagsReply {
     const char* name;
     std::string reply;
     bool complete;
-    std::array<int, 4> probe; // states at indices 0, 5, 62, 63
+    std::array<int, 4> probe;  // states at indices 0, 5, 62, 63
 };
 
 std::string WithFlag(std::string text, int index, char flag)
@@ -86,17 +85,15 @@ TEST_P(ClosedFlags, ReadsEvenPositionsOfCompleteReplies)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ClosedFlags,
-    testing::Values(
-        FlagsReply{"Empty", "", false, {}},
-        FlagsReply{"OneShort", Flags(64, '1').substr(0, 126), false, {}},
-        FlagsReply{"AllOpen", Flags(64, '0'), true, {0, 0, 0, 0}},
-        FlagsReply{"AllClosed", Flags(64, '1'), true, {1, 1, 1, 1}},
-        FlagsReply{"SomeClosed", WithFlag(WithFlag(Flags(64, '0'), 5, '1'), 63, '1'), true,
-                   {0, 1, 0, 1}},
-        FlagsReply{"OtherFlagsMeanOpen", WithFlag(WithFlag(Flags(64, '1'), 0, '2'), 62, 'x'),
-                   true, {0, 1, 0, 1}},
-        FlagsReply{"SeparatorsIgnored", Flags(64, '1', '1'), true, {1, 1, 1, 1}},
-        FlagsReply{"LongerReply", Flags(64, '1') + "   trailing", true, {1, 1, 1, 1}}),
+    testing::Values(FlagsReply{"Empty", "", false, {}},
+                    FlagsReply{"OneShort", Flags(64, '1').substr(0, 126), false, {}},
+                    FlagsReply{"AllOpen", Flags(64, '0'), true, {0, 0, 0, 0}},
+                    FlagsReply{"AllClosed", Flags(64, '1'), true, {1, 1, 1, 1}},
+                    FlagsReply{"SomeClosed", WithFlag(WithFlag(Flags(64, '0'), 5, '1'), 63, '1'), true, {0, 1, 0, 1}},
+                    FlagsReply{
+                        "OtherFlagsMeanOpen", WithFlag(WithFlag(Flags(64, '1'), 0, '2'), 62, 'x'), true, {0, 1, 0, 1}},
+                    FlagsReply{"SeparatorsIgnored", Flags(64, '1', '1'), true, {1, 1, 1, 1}},
+                    FlagsReply{"LongerReply", Flags(64, '1') + "   trailing", true, {1, 1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

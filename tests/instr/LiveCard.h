@@ -12,7 +12,7 @@
 
 struct LiveCard {
     ViStatus initStatus = VI_SUCCESS;
-    std::unique_ptr<CInstrLive> module; // null when init failed
+    std::unique_ptr<CInstrLive> module;  // null when init failed
 
     LiveCard(std::string resource, const ConnectionInfo& conn, fw::UserInterface& ui,
              const char* driverName = "cvr7316_32.so")
@@ -24,8 +24,7 @@ struct LiveCard {
         }
         const auto init = driver->Bind<decltype(&cvr7316_init)>("cvr7316_init");
         const auto timeOut = driver->Bind<decltype(&cvr7316_timeOut)>("cvr7316_timeOut");
-        const auto detect =
-            driver->Bind<decltype(&cvr7316_errorQueryDetect)>("cvr7316_errorQueryDetect");
+        const auto detect = driver->Bind<decltype(&cvr7316_errorQueryDetect)>("cvr7316_errorQueryDetect");
         ViSession vi = VI_NULL;
         initStatus = init(resource.data(), VI_FALSE, VI_FALSE, &vi);
         if (initStatus != VI_SUCCESS)

@@ -98,10 +98,9 @@ const Operation kOperations[] = {
     {"GetTimeout", [](CInstr& i) { return std::to_string(i.GetTimeout()); }, "2000"},
     {"ConnectionInfo",
      [](CInstr& i) {
-         return std::to_string(i.GetSlot()) + " " + std::to_string(i.GetLogicalAddress()) + " " +
-                i.GetAddressText() + " " + std::to_string(i.GetCardNumber()) + " " +
-                i.GetLabelFileName() + " " + std::to_string(i.GetInterfaceType()) + " " +
-                std::to_string(i.IsAttached());
+         return std::to_string(i.GetSlot()) + " " + std::to_string(i.GetLogicalAddress()) + " " + i.GetAddressText() +
+                " " + std::to_string(i.GetCardNumber()) + " " + i.GetLabelFileName() + " " +
+                std::to_string(i.GetInterfaceType()) + " " + std::to_string(i.IsAttached());
      },
      "5 72 GPIB-VXI0::72::INSTR 1 rack.lbl 3 1"},
     {"DeviceClearKeepsRelays",
@@ -184,4 +183,4 @@ TEST(LiveModuleOverVxi, TwoCardsHoldTheirOwnRelays)
     EXPECT_EQ(Closed(*gpibVxi.module), Flags({}));
 }
 
-} // namespace
+}  // namespace

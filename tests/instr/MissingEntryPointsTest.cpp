@@ -53,19 +53,18 @@ TEST_P(MissingRaises, RecordsNotSupportedAndRaises)
     EXPECT_EQ(module->GetLastStatus(), VI_ERROR_NSUP_OPER);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, MissingRaises,
-    testing::Values(Raising{"QueryOpc", [](CInstr& i) { i.QueryOpc(); }},
-                    Raising{"ReadStatusByte", [](CInstr& i) { i.ReadStatusByte(); }},
-                    Raising{"OpenChannel", [](CInstr& i) { i.OpenChannel(105); }},
-                    Raising{"OpenChannelList", [](CInstr& i) { i.OpenChannelList("1(00:63)"); }},
-                    Raising{"CloseChannel", [](CInstr& i) { i.CloseChannel(105); }},
-                    Raising{"QueryCardType",
-                            [](CInstr& i) {
-                                std::string text;
-                                i.QueryCardType(1, text);
-                            }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, MissingRaises,
+                         testing::Values(Raising{"QueryOpc", [](CInstr& i) { i.QueryOpc(); }},
+                                         Raising{"ReadStatusByte", [](CInstr& i) { i.ReadStatusByte(); }},
+                                         Raising{"OpenChannel", [](CInstr& i) { i.OpenChannel(105); }},
+                                         Raising{"OpenChannelList", [](CInstr& i) { i.OpenChannelList("1(00:63)"); }},
+                                         Raising{"CloseChannel", [](CInstr& i) { i.CloseChannel(105); }},
+                                         Raising{"QueryCardType",
+                                                 [](CInstr& i) {
+                                                     std::string text;
+                                                     i.QueryCardType(1, text);
+                                                 }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MissingEntryPoints, ErrorQueryEndsEveryErrorLoop)
 {
@@ -104,8 +103,7 @@ struct CardCase {
     int calls;
 };
 
-class ClosedChannelsByCard : public MissingEntryPoints,
-                             public testing::WithParamInterface<CardCase> {};
+class ClosedChannelsByCard : public MissingEntryPoints, public testing::WithParamInterface<CardCase> {};
 
 TEST_P(ClosedChannelsByCard, OnlyCardsOneToNinetyNineAreQueried)
 {
@@ -120,8 +118,8 @@ TEST_P(ClosedChannelsByCard, OnlyCardsOneToNinetyNineAreQueried)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ClosedChannelsByCard,
-                         testing::Values(CardCase{0, 0}, CardCase{100, 0}, CardCase{-1, 0},
-                                         CardCase{1, 1}, CardCase{99, 1}));
+                         testing::Values(CardCase{0, 0}, CardCase{100, 0}, CardCase{-1, 0}, CardCase{1, 1},
+                                         CardCase{99, 1}));
 
 TEST(NoEntryPoints, ModuleOverAnEmptyLibraryNeverCallsIt)
 {
@@ -135,8 +133,8 @@ TEST(NoEntryPoints, ModuleOverAnEmptyLibraryNeverCallsIt)
         std::string text;
         EXPECT_THROW(module.SelfTest(text), fw::CUserException);
         EXPECT_NO_THROW(module.Close());
-    } // the destructor has no close to call
+    }  // the destructor has no close to call
     EXPECT_TRUE(ui.log.empty());
 }
 
-} // namespace
+}  // namespace

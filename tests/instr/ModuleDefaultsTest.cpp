@@ -33,8 +33,7 @@ const Answer kAnswers[] = {
          return text;
      },
      "", "CORVANTA,R7316A,0,A.08.00"},
-    {"QueryClosedChannels", [](CInstr& i) { return Text(&CInstr::QueryClosedChannels, i); }, "",
-     ""},
+    {"QueryClosedChannels", [](CInstr& i) { return Text(&CInstr::QueryClosedChannels, i); }, "", ""},
     {"QueryOpc", [](CInstr& i) { return std::to_string(i.QueryOpc()); }, "0", "0"},
     {"ReadStatusByte", [](CInstr& i) { return std::to_string(i.ReadStatusByte()); }, "0", "0"},
     {"ErrorQuery",
@@ -48,18 +47,14 @@ const Answer kAnswers[] = {
     {"GetLastStatus", [](CInstr& i) { return std::to_string(i.GetLastStatus()); }, "0", "0"},
     {"GetTimeout", [](CInstr& i) { return std::to_string(i.GetTimeout()); }, "2000", "2000"},
     {"GetSlot", [](CInstr& i) { return std::to_string(i.GetSlot()); }, "-1", "-1"},
-    {"GetLogicalAddress", [](CInstr& i) { return std::to_string(i.GetLogicalAddress()); }, "-1",
-     "-1"},
-    {"GetAddressText", [](CInstr& i) { return i.GetAddressText(); }, "Addr Unknown",
-     "Addr Unknown"},
+    {"GetLogicalAddress", [](CInstr& i) { return std::to_string(i.GetLogicalAddress()); }, "-1", "-1"},
+    {"GetAddressText", [](CInstr& i) { return i.GetAddressText(); }, "Addr Unknown", "Addr Unknown"},
     {"GetCardNumber", [](CInstr& i) { return std::to_string(i.GetCardNumber()); }, "1", "1"},
-    {"GetLabelFileName", [](CInstr& i) { return i.GetLabelFileName(); }, "cvr7316.lbl",
-     "cvr7316.lbl"},
+    {"GetLabelFileName", [](CInstr& i) { return i.GetLabelFileName(); }, "cvr7316.lbl", "cvr7316.lbl"},
     {"GetInterfaceType", [](CInstr& i) { return std::to_string(i.GetInterfaceType()); }, "0", "0"},
     {"OpenChannel", [](CInstr& i) { return std::to_string(i.OpenChannel(105)); }, "0", "0"},
     {"CloseChannel", [](CInstr& i) { return std::to_string(i.CloseChannel(105)); }, "0", "0"},
-    {"OpenChannelList", [](CInstr& i) { return std::to_string(i.OpenChannelList("1(00:63)")); },
-     "8", "8"},
+    {"OpenChannelList", [](CInstr& i) { return std::to_string(i.OpenChannelList("1(00:63)")); }, "8", "8"},
     {"IsAttached", [](CInstr& i) { return std::to_string(i.IsAttached()); }, "0", "0"},
 };
 
@@ -87,4 +82,4 @@ TEST(ModuleDefaults, NonLiveModuleNeverRaises)
     });
 }
 
-} // namespace
+}  // namespace

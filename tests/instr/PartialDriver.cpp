@@ -6,9 +6,9 @@
 #include "cvr7316/cvr7316.h"
 
 namespace {
-int g_closedListCalls = 0; // a test double's own counters
+int g_closedListCalls = 0;  // a test double's own counters
 int g_closeCalls = 0;
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -37,4 +37,4 @@ CVR7316_API int partial_driver_calls(const char* entry)
     return std::strcmp(entry, "cvr7316_close") == 0 ? g_closeCalls : g_closedListCalls;
 }
 
-} // extern "C"
+}  // extern "C"

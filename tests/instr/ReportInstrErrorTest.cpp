@@ -73,26 +73,25 @@ const char* const kErr221 = "box Instrument reports error: -221  Settings confli
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReportBranches,
-    testing::Values(
-        Report{"ThreeQueuedErrors",
-               INSTR_ERROR_STATUS,
-               {{0, -221, "Settings conflict"}, {0, -222, "Data out of range"}, {0, -100, ""}},
-               {"clear", "query", "beep", kErr221, "query", "beep",
-                "box Instrument reports error: -222  Data out of range", "query", "beep",
-                "box Instrument reports error: -100  ", "query"}},
-        Report{"EmptyQueue", INSTR_ERROR_STATUS, {}, {"clear", "query"}},
-        Report{"WarningStatusStillCounts",
-               INSTR_ERROR_STATUS,
-               {{VI_SUCCESS_MAX_CNT, -221, "Settings conflict"}},
-               {"clear", "query", "beep", kErr221, "query"}},
-        Report{"QueryFailsMidway",
-               INSTR_ERROR_STATUS,
-               {{0, -221, "Settings conflict"}, {VI_ERROR_IO, -350, "Queue overflow"}},
-               {"clear", "query", "beep", kErr221, "query"}},
-        Report{"QueryTimesOut", INSTR_ERROR_STATUS, {{VI_ERROR_TMO, 5, "x"}}, {"clear", "query"}},
-        Report{"TimeOut", VI_ERROR_TMO, {}, {"clear", "box Time Out !"}},
-        Report{"OtherError", VI_ERROR_IO, {}, {"box API failure."}},
-        Report{"InvalidSession", VI_ERROR_INV_OBJECT, {}, {"box API failure."}}),
+    testing::Values(Report{"ThreeQueuedErrors",
+                           INSTR_ERROR_STATUS,
+                           {{0, -221, "Settings conflict"}, {0, -222, "Data out of range"}, {0, -100, ""}},
+                           {"clear", "query", "beep", kErr221, "query", "beep",
+                            "box Instrument reports error: -222  Data out of range", "query", "beep",
+                            "box Instrument reports error: -100  ", "query"}},
+                    Report{"EmptyQueue", INSTR_ERROR_STATUS, {}, {"clear", "query"}},
+                    Report{"WarningStatusStillCounts",
+                           INSTR_ERROR_STATUS,
+                           {{VI_SUCCESS_MAX_CNT, -221, "Settings conflict"}},
+                           {"clear", "query", "beep", kErr221, "query"}},
+                    Report{"QueryFailsMidway",
+                           INSTR_ERROR_STATUS,
+                           {{0, -221, "Settings conflict"}, {VI_ERROR_IO, -350, "Queue overflow"}},
+                           {"clear", "query", "beep", kErr221, "query"}},
+                    Report{"QueryTimesOut", INSTR_ERROR_STATUS, {{VI_ERROR_TMO, 5, "x"}}, {"clear", "query"}},
+                    Report{"TimeOut", VI_ERROR_TMO, {}, {"clear", "box Time Out !"}},
+                    Report{"OtherError", VI_ERROR_IO, {}, {"box API failure."}},
+                    Report{"InvalidSession", VI_ERROR_INV_OBJECT, {}, {"box API failure."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportInstrError, StopsAfterAHundredErrorsFromACardThatNeverEmpties)
@@ -115,4 +114,4 @@ TEST(ReportInstrError, LongMessageIsShownWhole)
     EXPECT_EQ(ui.messages[0], "Instrument reports error: -2147483648  " + message);
 }
 
-} // namespace
+}  // namespace

@@ -53,11 +53,8 @@ struct SetStatesCase {
 };
 
 const SetStatesCase kSetStates[] = {
-    {"AllNegativeOpen", true, Filled(-1)},
-    {"AllNegativeClosed", false, Filled(-1)},
-    {"MixedOpen", true, Mixed()},
-    {"MixedClosed", false, Mixed()},
-    {"AllClosedRelaysOpenWindow", true, Filled(1)},
+    {"AllNegativeOpen", true, Filled(-1)}, {"AllNegativeClosed", false, Filled(-1)},       {"MixedOpen", true, Mixed()},
+    {"MixedClosed", false, Mixed()},       {"AllClosedRelaysOpenWindow", true, Filled(1)},
 };
 
 class SetStates : public testing::TestWithParam<SetStatesCase> {};
@@ -83,7 +80,7 @@ TEST_P(SetStates, StoresNonNegativeEntriesAndRefreshesAnOpenWindow)
             want[n] = c.values[n];
     EXPECT_EQ(panel.m_nState, want);
     if (c.windowOpen)
-        EXPECT_EQ(host.relay.refreshes, (std::vector<States>{c.values})); // the same values, negatives included
+        EXPECT_EQ(host.relay.refreshes, (std::vector<States>{c.values}));  // the same values, negatives included
     else
         EXPECT_TRUE(host.relay.refreshes.empty());
 
@@ -95,6 +92,8 @@ TEST_P(SetStates, StoresNonNegativeEntriesAndRefreshesAnOpenWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetStates, testing::ValuesIn(kSetStates),
-                         [](const testing::TestParamInfo<SetStatesCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SetStatesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-} // namespace
+}  // namespace

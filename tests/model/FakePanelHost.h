@@ -14,7 +14,7 @@ struct WindowLog {
     int created = 0;
     int destroyed = 0;
     std::vector<std::array<std::int32_t, 64>> refreshes;
-    std::array<std::int32_t, 64> statesAtOpen{}; // the model the last relay window opened on
+    std::array<std::int32_t, 64> statesAtOpen{};  // the model the last relay window opened on
 };
 
 // Deletes itself when destroyed, as the real windows do.

@@ -52,7 +52,7 @@ TEST(PanelList, FirstOfTwoEqualNamesWinsAndRemoveAllDeletesNothing)
     p.list.RemoveAll();
     EXPECT_TRUE(p.list.IsEmpty());
     EXPECT_EQ(p.list.FindPanel("Main Panel"), nullptr);
-    EXPECT_EQ(twin->m_strName, "Status Panel"); // still alive: the list owns nothing
+    EXPECT_EQ(twin->m_strName, "Status Panel");  // still alive: the list owns nothing
 }
 
 TEST(PanelObjects, StartClosedAtPlacementZero)
@@ -73,7 +73,7 @@ enum class Cast { Pan1Obj, StatObj, Panel };
 struct CastCase {
     Target target;
     Cast cast;
-    const char* failure; // the fatal message, or null when the cast succeeds
+    const char* failure;  // the fatal message, or null when the cast succeeds
 };
 
 const CastCase kCasts[] = {
@@ -99,11 +99,20 @@ TEST_P(CheckedCast, ReturnsTheObjectOrEndsTheProgram)
     Panels p;
     CSFPObject* obj = nullptr;
     switch (c.target) {
-    case Target::Relay: obj = &p.relay; break;
-    case Target::Status: obj = &p.status; break;
-    case Target::Plain: obj = &p.plain; break;
-    case Target::Object: obj = &p.object; break;
-    case Target::Null: break;
+    case Target::Relay:
+        obj = &p.relay;
+        break;
+    case Target::Status:
+        obj = &p.status;
+        break;
+    case Target::Plain:
+        obj = &p.plain;
+        break;
+    case Target::Object:
+        obj = &p.object;
+        break;
+    case Target::Null:
+        break;
     }
     FakeUserInterface ui;
     std::size_t messagesBeforeDestroy = 0;
@@ -111,20 +120,26 @@ TEST_P(CheckedCast, ReturnsTheObjectOrEndsTheProgram)
 
     void* got = nullptr;
     switch (c.cast) {
-    case Cast::Pan1Obj: got = ToPan1Obj(obj, ui); break;
-    case Cast::StatObj: got = ToStatObj(obj, ui); break;
-    case Cast::Panel: got = ToPanel(obj, ui); break;
+    case Cast::Pan1Obj:
+        got = ToPan1Obj(obj, ui);
+        break;
+    case Cast::StatObj:
+        got = ToStatObj(obj, ui);
+        break;
+    case Cast::Panel:
+        got = ToPanel(obj, ui);
+        break;
     }
 
     if (!c.failure) {
-        EXPECT_EQ(got, static_cast<void*>(obj)); // single inheritance: same address
+        EXPECT_EQ(got, static_cast<void*>(obj));  // single inheritance: same address
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(ui.destroyRequests, 0);
     } else {
         EXPECT_EQ(got, nullptr);
         EXPECT_EQ(ui.messages, (std::vector<std::string>{c.failure}));
         EXPECT_EQ(ui.destroyRequests, 1);
-        EXPECT_EQ(messagesBeforeDestroy, 1u); // the box first, then the main window goes
+        EXPECT_EQ(messagesBeforeDestroy, 1u);  // the box first, then the main window goes
     }
 }
 
@@ -141,8 +156,7 @@ TEST(PanelWindows, ShowOpensTheWindowAndRecordsThePanelAsShown)
     p.status.ShowPanel();
     ASSERT_NE(p.status.m_pWnd, nullptr);
     EXPECT_EQ(p.host.status.created, 1);
-    EXPECT_EQ(p.host.shown,
-              (std::vector<std::pair<int, CPanel*>>{{0, &p.relay}, {0, &p.status}}));
+    EXPECT_EQ(p.host.shown, (std::vector<std::pair<int, CPanel*>>{{0, &p.relay}, {0, &p.status}}));
     p.relay.ClosePanel();
     p.status.ClosePanel();
 }
@@ -154,7 +168,7 @@ TEST(PanelWindows, CloseDestroysTheWindowOnceAndLeavesTheShownRecord)
     p.status.ClosePanel();
     EXPECT_EQ(p.status.m_pWnd, nullptr);
     EXPECT_EQ(p.host.status.destroyed, 1);
-    p.status.ClosePanel(); // closed already: nothing to destroy
+    p.status.ClosePanel();  // closed already: nothing to destroy
     EXPECT_EQ(p.host.status.destroyed, 1);
     EXPECT_EQ(p.host.shown.size(), 1u);
 }
@@ -166,7 +180,7 @@ TEST(PanelWindows, ReopeningTheRelayPanelKeepsItsModel)
     p.relay.m_nBank = 5;
     p.relay.m_nState[41] = 1;
     p.relay.ClosePanel();
-    p.status.ShowPanel(); // the status panel takes its place
+    p.status.ShowPanel();  // the status panel takes its place
     p.status.ClosePanel();
     p.relay.ShowPanel();
     EXPECT_EQ(p.host.relay.created, 2);
@@ -176,4 +190,4 @@ TEST(PanelWindows, ReopeningTheRelayPanelKeepsItsModel)
     p.relay.ClosePanel();
 }
 
-} // namespace
+}  // namespace

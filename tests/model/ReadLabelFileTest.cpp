@@ -36,13 +36,20 @@ struct FileCase {
 };
 
 const FileCase kCases[] = {
-    {"CrLfLines", [](auto&) { return (kFixtures / "crlf.lbl").string(); }, "GPIB-VXI0::72::INSTR",
+    {"CrLfLines",
+     [](auto&) { return (kFixtures / "crlf.lbl").string(); },
+     "GPIB-VXI0::72::INSTR",
      {{0, "Pump", "Off", "On"}, {12, "Heater", "Idle", "Run"}}},
-    {"SectionsOfABench", [](auto&) { return (kFixtures / "bench.lbl").string(); }, "GPIB-VXI0::72::INSTR",
+    {"SectionsOfABench",
+     [](auto&) { return (kFixtures / "bench.lbl").string(); },
+     "GPIB-VXI0::72::INSTR",
      {{0, "Pump", "Off", "On"}, {12, "Heater", "Idle", "Run"}}},
     // A CR not followed by an LF is an ordinary character: here it spoils the
     // first section name.
-    {"LoneCrIsKept", [](auto&) { return (kFixtures / "lone-cr.lbl").string(); }, "Addr Unknown", {{2, "kept", "NC", "NO"}}},
+    {"LoneCrIsKept",
+     [](auto&) { return (kFixtures / "lone-cr.lbl").string(); },
+     "Addr Unknown",
+     {{2, "kept", "NC", "NO"}}},
     {"MissingFile", [](auto&) { return (kFixtures / "missing.lbl").string(); }, "Addr Unknown", {}},
     {"EmptyName", [](auto&) { return std::string(); }, "Addr Unknown", {}},
     {"Directory", [](auto&) { return kFixtures.string(); }, "Addr Unknown", {}},
@@ -61,17 +68,19 @@ const FileCase kCases[] = {
          WriteFile(dir / "empty.lbl", "");
          return (dir / "empty.lbl").string();
      },
-     "Addr Unknown", {}},
+     "Addr Unknown",
+     {}},
     {"BinaryGarbage",
      [](const std::filesystem::path& dir) {
          std::string bytes;
          for (unsigned i = 0; i < 200000; ++i)
-             bytes.push_back(char((i * 2654435761u) >> 24)); // every byte value, NUL included
+             bytes.push_back(char((i * 2654435761u) >> 24));  // every byte value, NUL included
          // The garbage may open sections for other cards: "[]" ends them.
          WriteFile(dir / "garbage.lbl", bytes + "\n[]\nCHAN9[tail]\n");
          return (dir / "garbage.lbl").string();
      },
-     "Addr Unknown", {{9, "tail", "NC", "NO"}}},
+     "Addr Unknown",
+     {{9, "tail", "NC", "NO"}}},
     // 100 MB in one line, then a definition: read to the end in bounded memory.
     {"HugeEndlessLine",
      [](const std::filesystem::path& dir) {
@@ -84,10 +93,14 @@ const FileCase kCases[] = {
          out << "\nCHAN7[end]\n";
          return path.string();
      },
-     "Addr Unknown", {{7, "end", "NC", "NO"}, {8, "xxxxxxx", "NC", "NO"}}},
+     "Addr Unknown",
+     {{7, "end", "NC", "NO"}, {8, "xxxxxxx", "NC", "NO"}}},
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LabelFile : public testing::TestWithParam<FileCase> {};
 
@@ -143,4 +156,4 @@ TEST(LabelFileChunks, LoneCarriageReturnSurvivesChunkBoundaries)
     }
 }
 
-} // namespace
+}  // namespace

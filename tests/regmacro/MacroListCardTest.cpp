@@ -27,100 +27,115 @@ constexpr ViUInt32 kPageSize = 0x40;
 
 // One open card with its register page mapped.
 class CardSession {
- public:
-  explicit CardSession(ViSession rm, const char* resource) {
-    m_status = viOpen(rm, resource, VI_NULL, VI_NULL, &m_vi);
-    if (m_status == VI_SUCCESS) m_status = viMapAddress(m_vi, VI_A16_SPACE, 0, kPageSize, VI_FALSE, VI_NULL, &m_window);
-  }
-  ~CardSession() {
-    if (m_window != nullptr) viUnmapAddress(m_vi);
-    if (m_vi != VI_NULL) viClose(m_vi);
-  }
-  CardSession(const CardSession&) = delete;
-  CardSession& operator=(const CardSession&) = delete;
+public:
+    explicit CardSession(ViSession rm, const char* resource)
+    {
+        m_status = viOpen(rm, resource, VI_NULL, VI_NULL, &m_vi);
+        if (m_status == VI_SUCCESS)
+            m_status = viMapAddress(m_vi, VI_A16_SPACE, 0, kPageSize, VI_FALSE, VI_NULL, &m_window);
+    }
+    ~CardSession()
+    {
+        if (m_window != nullptr)
+            viUnmapAddress(m_vi);
+        if (m_vi != VI_NULL)
+            viClose(m_vi);
+    }
+    CardSession(const CardSession&) = delete;
+    CardSession& operator=(const CardSession&) = delete;
 
-  ViStatus Status() const { return m_status; }
-  ViSession Vi() const { return m_vi; }
-  ViAddr Window() const { return m_window; }
-  ViUInt16 Peek16(ViUInt32 offset) const {
-    ViUInt16 value = 0;
-    viPeek16(m_vi, static_cast<ViUInt8*>(m_window) + offset, &value);
-    return value;
-  }
+    ViStatus Status() const { return m_status; }
+    ViSession Vi() const { return m_vi; }
+    ViAddr Window() const { return m_window; }
+    ViUInt16 Peek16(ViUInt32 offset) const
+    {
+        ViUInt16 value = 0;
+        viPeek16(m_vi, static_cast<ViUInt8*>(m_window) + offset, &value);
+        return value;
+    }
 
- private:
-  ViStatus m_status = VI_ERROR_SYSTEM_ERROR;
-  ViSession m_vi = VI_NULL;
-  ViAddr m_window = nullptr;
+private:
+    ViStatus m_status = VI_ERROR_SYSTEM_ERROR;
+    ViSession m_vi = VI_NULL;
+    ViAddr m_window = nullptr;
 };
 
 class Card : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(viOpenDefaultRM(&m_rm), VI_SUCCESS); }
-  void TearDown() override { viClose(m_rm); }
-  ViSession m_rm = VI_NULL;
+protected:
+    void SetUp() override { ASSERT_EQ(viOpenDefaultRM(&m_rm), VI_SUCCESS); }
+    void TearDown() override { viClose(m_rm); }
+    ViSession m_rm = VI_NULL;
 };
 
 // The results of a list's reads, one slot per record and width.
 struct Reads {
-  explicit Reads(std::size_t n) : u8(n), u16(n), u32(n) {}
-  ViUInt32 At(const MacroRecord& r, std::size_t i) const {
-    switch (r.opcode) {
-      case MACRO_OP_PEEK8: return u8[i];
-      case MACRO_OP_PEEK16: return u16[i];
-      default: return u32[i];
+    explicit Reads(std::size_t n) : u8(n), u16(n), u32(n) {}
+    ViUInt32 At(const MacroRecord& r, std::size_t i) const
+    {
+        switch (r.opcode) {
+        case MACRO_OP_PEEK8:
+            return u8[i];
+        case MACRO_OP_PEEK16:
+            return u16[i];
+        default:
+            return u32[i];
+        }
     }
-  }
-  std::vector<ViUInt8> u8;
-  std::vector<ViUInt16> u16;
-  std::vector<ViUInt32> u32;
+    std::vector<ViUInt8> u8;
+    std::vector<ViUInt16> u16;
+    std::vector<ViUInt32> u32;
 };
 
 // Points each read record of the list at its slot.
-void AimReads(std::vector<MacroRecord>& list, Reads& reads) {
-  for (std::size_t i = 1; i < list.size(); ++i) {
-    if (list[i].opcode == MACRO_OP_PEEK8) list[i].value = PointerValue(&reads.u8[i]);
-    if (list[i].opcode == MACRO_OP_PEEK16) list[i].value = PointerValue(&reads.u16[i]);
-    if (list[i].opcode == MACRO_OP_PEEK32) list[i].value = PointerValue(&reads.u32[i]);
-  }
+void AimReads(std::vector<MacroRecord>& list, Reads& reads)
+{
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (list[i].opcode == MACRO_OP_PEEK8)
+            list[i].value = PointerValue(&reads.u8[i]);
+        if (list[i].opcode == MACRO_OP_PEEK16)
+            list[i].value = PointerValue(&reads.u16[i]);
+        if (list[i].opcode == MACRO_OP_PEEK32)
+            list[i].value = PointerValue(&reads.u32[i]);
+    }
 }
 
 struct Read {
-  std::size_t step;  // index into the case's steps
-  ViUInt32 value;
+    std::size_t step;  // index into the case's steps
+    ViUInt32 value;
 };
 
 struct CardCase {
-  const char* name;
-  std::vector<Step> steps;
-  std::vector<Read> reads;
-  ViStatus status = VI_SUCCESS_SYNC;
-  std::optional<ViUInt32> timeout = std::nullopt;      // VI_ATTR_TMO_VALUE set on the card first
-  std::optional<ViUInt16> scratchAfter = std::nullopt; // read back directly after the call
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Read> reads;
+    ViStatus status = VI_SUCCESS_SYNC;
+    std::optional<ViUInt32> timeout = std::nullopt;       // VI_ATTR_TMO_VALUE set on the card first
+    std::optional<ViUInt16> scratchAfter = std::nullopt;  // read back directly after the call
 };
 
 class CardLists : public Card, public ::testing::WithParamInterface<CardCase> {};
 
 // vi is the resource manager: the header's session must be the one used.
-TEST_P(CardLists, RunOnTheHeaderSessionsRegisters) {
-  const CardCase& c = GetParam();
-  CardSession card(m_rm, "VXI0::8::INSTR");
-  ASSERT_EQ(card.Status(), VI_SUCCESS);
-  if (c.timeout) {
-    ASSERT_EQ(viSetAttribute(card.Vi(), VI_ATTR_TMO_VALUE, *c.timeout), VI_SUCCESS);
-  }
-  std::vector<MacroRecord> list = MakeList(card.Vi(), card.Window(), c.steps);
-  Reads reads(list.size());
-  AimReads(list, reads);
+TEST_P(CardLists, RunOnTheHeaderSessionsRegisters)
+{
+    const CardCase& c = GetParam();
+    CardSession card(m_rm, "VXI0::8::INSTR");
+    ASSERT_EQ(card.Status(), VI_SUCCESS);
+    if (c.timeout) {
+        ASSERT_EQ(viSetAttribute(card.Vi(), VI_ATTR_TMO_VALUE, *c.timeout), VI_SUCCESS);
+    }
+    std::vector<MacroRecord> list = MakeList(card.Vi(), card.Window(), c.steps);
+    Reads reads(list.size());
+    AimReads(list, reads);
 
-  EXPECT_EQ(viMacroExt(m_rm, list.data(), static_cast<ViUInt32>(list.size())), c.status);
+    EXPECT_EQ(viMacroExt(m_rm, list.data(), static_cast<ViUInt32>(list.size())), c.status);
 
-  for (const Read& r : c.reads) {
-    EXPECT_EQ(reads.At(list[r.step + 1], r.step + 1), r.value) << "step " << r.step;
-  }
-  if (c.scratchAfter) {
-    EXPECT_EQ(card.Peek16(kScratch), *c.scratchAfter);
-  }
+    for (const Read& r : c.reads) {
+        EXPECT_EQ(reads.At(list[r.step + 1], r.step + 1), r.value) << "step " << r.step;
+    }
+    if (c.scratchAfter) {
+        EXPECT_EQ(card.Peek16(kScratch), *c.scratchAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,12 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {MACRO_OP_RMW16, kScratch, 0xFFFF, 2},
                   {MACRO_OP_PEEK16, kScratch}},
                  {{4, 3}}},
-        CardCase{"FailedAccessesAreIgnored",
-                 {{MACRO_OP_POKE16, kNoRegister, 1}, {MACRO_OP_POKE16, kPageSize, 1}, {MACRO_OP_POKE16, kScratch, 0x77}},
-                 {},
-                 VI_SUCCESS_SYNC,
-                 {},
-                 0x77},
+        CardCase{
+            "FailedAccessesAreIgnored",
+            {{MACRO_OP_POKE16, kNoRegister, 1}, {MACRO_OP_POKE16, kPageSize, 1}, {MACRO_OP_POKE16, kScratch, 0x77}},
+            {},
+            VI_SUCCESS_SYNC,
+            {},
+            0x77},
         CardCase{"PollTimeOutEndsTheList",
                  {{MACRO_OP_POKE16, kScratch, 0},
                   {MACRO_OP_POLL16, kScratch, 0xFFFF, 0x1234},
@@ -192,31 +208,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Cards whose VISA library offers its own macro function.
 struct VendorCardCase {
-  const char* name;
-  const char* resource;
-  ViStatus status;
-  ViUInt16 scratchAfter;
+    const char* name;
+    const char* resource;
+    ViStatus status;
+    ViUInt16 scratchAfter;
 };
 
 class VendorCard : public Card, public ::testing::WithParamInterface<VendorCardCase> {};
 
-TEST_P(VendorCard, TheVendorFunctionRunsTheList) {
-  const VendorCardCase& c = GetParam();
-  CardSession card(m_rm, c.resource);
-  ASSERT_EQ(card.Status(), VI_SUCCESS);
-  ASSERT_EQ(viPoke16(card.Vi(), static_cast<ViUInt8*>(card.Window()) + kScratch, 0xABCD), VI_SUCCESS);
-  std::vector<MacroRecord> list = MakeList(card.Vi(), card.Window(), {{MACRO_OP_RMW16, kScratch, 0x00FF, 0x1200}});
+TEST_P(VendorCard, TheVendorFunctionRunsTheList)
+{
+    const VendorCardCase& c = GetParam();
+    CardSession card(m_rm, c.resource);
+    ASSERT_EQ(card.Status(), VI_SUCCESS);
+    ASSERT_EQ(viPoke16(card.Vi(), static_cast<ViUInt8*>(card.Window()) + kScratch, 0xABCD), VI_SUCCESS);
+    std::vector<MacroRecord> list = MakeList(card.Vi(), card.Window(), {{MACRO_OP_RMW16, kScratch, 0x00FF, 0x1200}});
 
-  EXPECT_EQ(viMacroExt(card.Vi(), list.data(), static_cast<ViUInt32>(list.size())), c.status);
-  EXPECT_EQ(card.Peek16(kScratch), c.scratchAfter);
+    EXPECT_EQ(viMacroExt(card.Vi(), list.data(), static_cast<ViUInt32>(list.size())), c.status);
+    EXPECT_EQ(card.Peek16(kScratch), c.scratchAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Registers, VendorCard,
-    ::testing::Values(
-        // The vendor's own success code, not the interpreter's VI_SUCCESS_SYNC.
-        VendorCardCase{"StatusOfTheVendor", "VXI0::16::INSTR", VI_SUCCESS, 0x12CD},
-        VendorCardCase{"NegativeStatusUnchanged", "VXI0::24::INSTR", VI_ERROR_IO, 0xABCD}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Registers, VendorCard,
+                         ::testing::Values(
+                             // The vendor's own success code, not the interpreter's VI_SUCCESS_SYNC.
+                             VendorCardCase{"StatusOfTheVendor", "VXI0::16::INSTR", VI_SUCCESS, 0x12CD},
+                             VendorCardCase{"NegativeStatusUnchanged", "VXI0::24::INSTR", VI_ERROR_IO, 0xABCD}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -47,12 +47,12 @@ Ink InkIn(const fw::testing::Image& shot, const fw::Rect& r, fw::COLORREF ground
 TEST_F(AboutBox, TextsAndLayoutInPixels)
 {
     CAboutDlg about(frame);
-    ASSERT_TRUE(about.Create(frame)); // the modal box's template and set-up, left open to look at
+    ASSERT_TRUE(about.Create(frame));  // the modal box's template and set-up, left open to look at
     about.ShowWindow(true);
     fw::testing::ProcessEvents();
 
     EXPECT_EQ(std::string(about.Template().caption), "About cvr7316 Sfp");
-    EXPECT_EQ(about.GetClientRect(), (fw::Rect{0, 0, 348, 149})); // 232 x 92 dialog units
+    EXPECT_EQ(about.GetClientRect(), (fw::Rect{0, 0, 348, 149}));  // 232 x 92 dialog units
 
     struct Line {
         const char* text;
@@ -100,7 +100,10 @@ struct EndCase {
     int result;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AboutBoxEnds : public testing::TestWithParam<EndCase> {
 protected:
@@ -123,17 +126,16 @@ TEST_P(AboutBoxEnds, ModalUntilEnded)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, AboutBoxEnds,
-    testing::Values(EndCase{"OkButton",
-                            [](CAboutDlg& box) {
-                                fw::CWnd* ok = box.GetDlgItem(fw::IDOK);
-                                fw::testing::Click(*ok, Centre(*ok));
-                            },
-                            fw::IDOK},
-                    EndCase{"Enter", [](CAboutDlg& box) { fw::testing::PressKey(box, fw::testing::Key::Enter); },
-                            fw::IDOK},
-                    EndCase{"Escape", [](CAboutDlg& box) { fw::testing::PressKey(box, fw::testing::Key::Escape); },
-                            fw::IDCANCEL},
-                    EndCase{"CloseBox", [](CAboutDlg& box) { box.Widget()->close(); }, fw::IDCANCEL}),
+    testing::Values(
+        EndCase{"OkButton",
+                [](CAboutDlg& box) {
+                    fw::CWnd* ok = box.GetDlgItem(fw::IDOK);
+                    fw::testing::Click(*ok, Centre(*ok));
+                },
+                fw::IDOK},
+        EndCase{"Enter", [](CAboutDlg& box) { fw::testing::PressKey(box, fw::testing::Key::Enter); }, fw::IDOK},
+        EndCase{"Escape", [](CAboutDlg& box) { fw::testing::PressKey(box, fw::testing::Key::Escape); }, fw::IDCANCEL},
+        EndCase{"CloseBox", [](CAboutDlg& box) { box.Widget()->close(); }, fw::IDCANCEL}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramIcon, IsCompiledInAndGoesOnAWindow)
@@ -162,4 +164,4 @@ TEST(StatusPanelShot, AfterReadingTheCard)
     EXPECT_TRUE(fw::testing::Grab(world.frame).SavePng(std::string(CVS_STATUS_SHOT_DIR) + "/status-panel.png"));
 }
 
-} // namespace
+}  // namespace

@@ -38,7 +38,10 @@ struct SelectCase {
     std::string selection;
 };
 
-void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SelectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<std::string> kResources = {"VXI0::24::INSTR", "GPIB-VXI0::72::INSTR", "GPIB0::9::3::INSTR"};
 const std::vector<std::string> kCards = {"Card 5  ", "Card 2  ", "Card 12  "};
@@ -88,7 +91,7 @@ TEST_P(SelectInstr, OffersInOrderAndReturns)
     ModalDriver driver(frame);
     driver.RunInModalLoop([&, &d = dialog] {
         ASSERT_TRUE(d.IsModal());
-        EXPECT_EQ(d.GetClientRect(), (fw::Rect{0, 0, 279, 149})); // 186 x 92 dialog units
+        EXPECT_EQ(d.GetClientRect(), (fw::Rect{0, 0, 279, 149}));  // 186 x 92 dialog units
         fw::CComboBox& list = List(d);
         ASSERT_EQ(list.GetCount(), int(c.items.size()));
         for (std::size_t i = 0; i < c.items.size(); ++i)
@@ -146,4 +149,4 @@ TEST(SelectInstrTemplate, PlacesListAndButtons)
     EXPECT_EQ(dialog.Template().fontPoints, 8);
 }
 
-} // namespace
+}  // namespace

@@ -29,18 +29,21 @@ struct Shown {
 struct Step {
     Press press;
     Shown after;
-    std::function<void(ScriptedInstr&)> before = {}; // the card changes first
+    std::function<void(ScriptedInstr&)> before = {};  // the card changes first
 };
 
 struct StatCase {
     const char* name;
     std::function<void(ScriptedInstr&)> script;
     std::vector<Step> steps;
-    std::vector<std::string> messages; // every box shown, in order
+    std::vector<std::string> messages;  // every box shown, in order
     int deviceClears;
 };
 
-void PrintTo(const StatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 void PressOn(CStatDlg& dialog, Press press)
 {
@@ -49,9 +52,15 @@ void PressOn(CStatDlg& dialog, Press press)
         fw::testing::Click(*control, Centre(*control));
     };
     switch (press) {
-    case Press::ErrorQueue: click(dialog.GetDlgItem(res::IDC_READ_ERROR_QUEUE)); break;
-    case Press::StatusByte: click(dialog.m_pStatusByte.get()); break;
-    case Press::Opc: click(dialog.GetDlgItem(res::IDC_OPC_QUERY)); break;
+    case Press::ErrorQueue:
+        click(dialog.GetDlgItem(res::IDC_READ_ERROR_QUEUE));
+        break;
+    case Press::StatusByte:
+        click(dialog.m_pStatusByte.get());
+        break;
+    case Press::Opc:
+        click(dialog.GetDlgItem(res::IDC_OPC_QUERY));
+        break;
     }
 }
 
@@ -59,7 +68,9 @@ const std::string kTimeOut = "Time Out !";
 
 const StatCase kCases[] = {
     {"ErrorQueueReadOneAtATimeThenEmpty",
-     [](ScriptedInstr& m) { m.errors = {{-100, "Command error"}, {-222, "Data out of range"}, {-350, "Queue overflow"}}; },
+     [](ScriptedInstr& m) {
+         m.errors = {{-100, "Command error"}, {-222, "Data out of range"}, {-350, "Queue overflow"}};
+     },
      {{Press::ErrorQueue, {"-100", "Command error", "*"}},
       {Press::ErrorQueue, {"-222", "Data out of range", "*"}},
       {Press::ErrorQueue, {"-350", "Queue overflow", "*"}},
@@ -83,8 +94,7 @@ const StatCase kCases[] = {
          m.errors = {{-113, "Undefined header"}, {-222, "Data out of range"}};
          m.errorQueryStatus = INSTR_ERROR_STATUS;
      },
-     {{Press::ErrorQueue, {"-113", "Undefined header", "*"}},
-      {Press::ErrorQueue, {"-222", "Data out of range", "*"}}},
+     {{Press::ErrorQueue, {"-113", "Undefined header", "*"}}, {Press::ErrorQueue, {"-222", "Data out of range", "*"}}},
      {},
      0},
     {"StatusByteValues",
@@ -211,7 +221,7 @@ TEST_F(StatusPanel, DrawsItsColours)
     const fw::testing::Image shot = fw::testing::Grab(dialog);
     const auto at = [&](const fw::CWnd& control) {
         const fw::Rect r = control.GetWindowRect();
-        return shot.Pixel(r.left + 3, r.bottom - 3); // inside the face, clear of any text
+        return shot.Pixel(r.left + 3, r.bottom - 3);  // inside the face, clear of any text
     };
     EXPECT_EQ(shot.Pixel(4, 140), fw::RGB(64, 64, 64)) << "ground";
     EXPECT_EQ(at(*dialog.m_pTitle), fw::RGB(0, 128, 128));
@@ -232,7 +242,7 @@ TEST_F(StatusPanel, DrawsItsColours)
     EXPECT_EQ(topLeftEdge(*dialog.m_pTitle, 0), dark);
     EXPECT_EQ(topLeftEdge(*dialog.m_pErrorNumber, 0), dark);
     EXPECT_EQ(topLeftEdge(*dialog.m_pErrorMessage, 0), dark);
-    EXPECT_EQ(topLeftEdge(*dialog.m_pStatusByte, 1), dark); // its edge lies one pixel in
+    EXPECT_EQ(topLeftEdge(*dialog.m_pStatusByte, 1), dark);  // its edge lies one pixel in
 
     // The title's text is black on the teal: smoothed glyphs leave few pure
     // black pixels, so count those far darker than the teal.
@@ -287,10 +297,13 @@ TEST_F(StatusPanel, DoubleClickOnTheStatusByteReadsOnce)
 struct HideCase {
     const char* name;
     fw::testing::Key key;
-    int focusId; // the control with the focus when the key is pressed
+    int focusId;  // the control with the focus when the key is pressed
 };
 
-void PrintTo(const HideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StatusPanelHides : public testing::TestWithParam<HideCase> {
 protected:
@@ -305,7 +318,7 @@ TEST_P(StatusPanelHides, TheWindowAndThePanelStaysOpen)
     world.panel.ShowPanel();
     CStatDlg& dialog = *world.Window();
     fw::testing::ProcessEvents();
-    const fw::Point inside{4, 140}; // dark grey ground of the panel
+    const fw::Point inside{4, 140};  // dark grey ground of the panel
     ASSERT_EQ(fw::testing::Grab(world.frame).Pixel(inside.x, inside.y), fw::RGB(64, 64, 64));
 
     // A click puts the focus on the control (and presses it).
@@ -352,4 +365,4 @@ TEST_F(StatusPanel, EnterOnAPushButtonPressesItInstead)
     EXPECT_EQ(fw::testing::Grab(world->frame).Pixel(4, 140), fw::RGB(64, 64, 64)) << "still shown";
 }
 
-} // namespace
+}  // namespace

@@ -28,7 +28,7 @@ class TestFrame final : public fw::CFrameWnd {
 public:
     TestFrame()
     {
-        fw::testing::EnsureApplication(); // a fixture's frame may come before SetUp
+        fw::testing::EnsureApplication();  // a fixture's frame may come before SetUp
         Create("test", fw::WS_VISIBLE | fw::WS_CAPTION | fw::WS_SYSMENU, {40, 30, 442, 434}, nullptr);
     }
     bool OnCommand(unsigned) override { return false; }
@@ -56,7 +56,7 @@ public:
         lastStatus = errorQueryStatus;
     }
 
-    ViStatus errorQueryStatus = VI_SUCCESS; // what each error query records
+    ViStatus errorQueryStatus = VI_SUCCESS;  // what each error query records
 
 private:
     fw::UserInterface& m_ui;
@@ -69,7 +69,7 @@ public:
     CRelayPanelWnd* CreateRelayPanelWnd(CPan1Obj&) override { return nullptr; }
     CPanelWnd* CreateStatusPanelWnd(CStatObj& panel) override
     {
-        return new CStatDlg(m_frame, panel, m_context); // deletes itself with its window
+        return new CStatDlg(m_frame, panel, m_context);  // deletes itself with its window
     }
     void SetShownPanel(int placement, CPanel* panel) override
     {

@@ -33,7 +33,7 @@ public:
     void ErrorQuery(std::int32_t& code, std::string& message) override
     {
         calls.push_back("ErrorQuery");
-        lastStatus = 0; // the query records its own (successful) status
+        lastStatus = 0;  // the query records its own (successful) status
         if (errors.empty()) {
             code = 0;
             message = "No error";

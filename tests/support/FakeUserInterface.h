@@ -12,7 +12,7 @@ class FakeUserInterface : public fw::UserInterface {
 public:
     struct Choice {
         int result = fw::IDCANCEL;
-        int index = 0; // entry chosen on IDOK
+        int index = 0;  // entry chosen on IDOK
     };
 
     void MessageBox(const std::string& text) override { messages.push_back(text); }

@@ -40,4 +40,4 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"NoInstGpib", "GPIB0::9", -1, 10000, 1, "Card 1 in GPIB0::9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

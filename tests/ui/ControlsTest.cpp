@@ -13,8 +13,8 @@
 
 namespace {
 
-using fw::Rect;
 using fw::RecordingCanvas;
+using fw::Rect;
 
 constexpr fw::COLORREF kWhite = fw::RGB(255, 255, 255);
 constexpr fw::COLORREF kBlack = fw::RGB(0, 0, 0);
@@ -77,9 +77,9 @@ TEST_P(TextCentring, CentresOrStartsAtZero)
 
 INSTANTIATE_TEST_SUITE_P(Faces, TextCentring,
                          testing::Values(CentringCase{{1, 1, 99, 19}, {40, 13}, {30, 3}},
-                                         CentringCase{{1, 1, 99, 19}, {120, 13}, {0, 3}},  // too wide
-                                         CentringCase{{2, 2, 98, 12}, {40, 13}, {30, 0}},  // too tall
-                                         CentringCase{{1, 1, 99, 19}, {98, 18}, {0, 0}})); // exactly the face
+                                         CentringCase{{1, 1, 99, 19}, {120, 13}, {0, 3}},   // too wide
+                                         CentringCase{{2, 2, 98, 12}, {40, 13}, {30, 0}},   // too tall
+                                         CentringCase{{1, 1, 99, 19}, {98, 18}, {0, 0}}));  // exactly the face
 
 TEST_F(Controls, TextDisplayPaintsEdgesFaceAndCentredText)
 {
@@ -91,9 +91,8 @@ TEST_F(Controls, TextDisplayPaintsEdgesFaceAndCentredText)
     canvas.SetTextExtent("Slot", {40, 13});
     display.OnPaint(canvas);
     const std::vector<std::string> expected{
-        "line 0,21-0,0 pen #ff0000/2",   "line 0,0-100,0 pen #ff0000/2",
-        "line 100,0-100,21 pen #0000ff/2", "line 100,21-0,21 pen #0000ff/2",
-        "fill 1,1-99,20 #ffffff",        "text 'Slot' at 30,4 #000000 clip 1,1-99,20",
+        "line 0,21-0,0 pen #ff0000/2",    "line 0,0-100,0 pen #ff0000/2", "line 100,0-100,21 pen #0000ff/2",
+        "line 100,21-0,21 pen #0000ff/2", "fill 1,1-99,20 #ffffff",       "text 'Slot' at 30,4 #000000 clip 1,1-99,20",
     };
     EXPECT_EQ(canvas.Ops(), expected);
 }
@@ -189,7 +188,7 @@ TEST_F(Controls, LampBezelIsShadedOnItsLowerRightHalf)
 {
     CLedButton lamp(fw::RGB(0, 255, 0), fw::RGB(192, 192, 192));
     ASSERT_TRUE(lamp.SubclassDlgItem(601, dialog));
-    const auto img = fw::testing::Grab(lamp); // 100 x 39: square 30,0-69,39
+    const auto img = fw::testing::Grab(lamp);  // 100 x 39: square 30,0-69,39
     const fw::COLORREF ground = fw::RGB(192, 192, 192);
     const fw::COLORREF shadow = fw::GetPanelColor(fw::kButtonShadow);
     const fw::COLORREF light = fw::GetPanelColor(fw::kButtonHighlight);
@@ -201,10 +200,10 @@ TEST_F(Controls, LampBezelIsShadedOnItsLowerRightHalf)
             x += dx, y += dy;
         return img.Pixel(x, y);
     };
-    EXPECT_EQ(outline(49, 0, 0, 1), light);    // top
-    EXPECT_EQ(outline(25, 19, 1, 0), light);   // left
-    EXPECT_EQ(outline(49, 38, 0, -1), shadow); // bottom
-    EXPECT_EQ(outline(74, 19, -1, 0), shadow); // right
+    EXPECT_EQ(outline(49, 0, 0, 1), light);     // top
+    EXPECT_EQ(outline(25, 19, 1, 0), light);    // left
+    EXPECT_EQ(outline(49, 38, 0, -1), shadow);  // bottom
+    EXPECT_EQ(outline(74, 19, -1, 0), shadow);  // right
 }
 
 TEST_F(Controls, TextButtonFramesItsFaceAndCentresItsText)
@@ -216,9 +215,8 @@ TEST_F(Controls, TextButtonFramesItsFaceAndCentresItsText)
     canvas.SetTextExtent("12", {14, 13});
     button.DrawItem(fw::ODA_DRAWENTIRE, 0, {0, 0, 100, 39}, canvas);
     const std::vector<std::string> expected{
-        "line 1,38-1,1 pen #ff0000/2",   "line 1,1-99,1 pen #ff0000/2",
-        "line 99,1-99,38 pen #0000ff/2", "line 99,38-1,38 pen #0000ff/2",
-        "fill 2,2-98,37 #ffffff",        "text '12' at 43,13 #000000 clip 2,2-98,37",
+        "line 1,38-1,1 pen #ff0000/2",   "line 1,1-99,1 pen #ff0000/2", "line 99,1-99,38 pen #0000ff/2",
+        "line 99,38-1,38 pen #0000ff/2", "fill 2,2-98,37 #ffffff",      "text '12' at 43,13 #000000 clip 2,2-98,37",
     };
     EXPECT_EQ(canvas.Ops(), expected);
 
@@ -239,10 +237,10 @@ TEST_F(Controls, TextButtonSetTextRefillsTheWholeFace)
     const auto img = fw::testing::ControlImage(button);
     int dark = 0;
     for (int y = 2; y < 37; ++y)
-        for (int x = 2; x < 40; ++x) // left of where a centred "1" lands
+        for (int x = 2; x < 40; ++x)  // left of where a centred "1" lands
             dark += img.Pixel(x, y) != kWhite;
     EXPECT_EQ(dark, 0);
-    EXPECT_EQ(img.Pixel(1, 10), kRed); // the edges stay
+    EXPECT_EQ(img.Pixel(1, 10), kRed);  // the edges stay
 }
 
 TEST_F(Controls, TextButtonClickNotifiesAndDoubleClickIsForwardedOnce)
@@ -256,4 +254,4 @@ TEST_F(Controls, TextButtonClickNotifiesAndDoubleClickIsForwardedOnce)
     EXPECT_EQ(dialog.lastPoint, (fw::Point{0, 0}));
 }
 
-} // namespace
+}  // namespace

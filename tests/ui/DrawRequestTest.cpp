@@ -18,7 +18,7 @@
 
 namespace {
 
-using Request = std::pair<int, unsigned>; // action, item state
+using Request = std::pair<int, unsigned>;  // action, item state
 using Requests = std::vector<Request>;
 
 constexpr unsigned kFocus = fw::ODS_FOCUS;
@@ -59,7 +59,7 @@ protected:
     {
         fw::testing::EnsureApplication();
         frame = std::make_unique<TestFrame>();
-        dialog.Create(*frame); // the first tab stop takes the focus
+        dialog.Create(*frame);  // the first tab stop takes the focus
         ASSERT_TRUE(first.SubclassDlgItem(510, dialog));
         ASSERT_TRUE(second.SubclassDlgItem(511, dialog));
         fw::testing::ProcessEvents();
@@ -80,43 +80,44 @@ TEST_P(OwnerDrawRequests, AskForTheDesignedActions)
 
 INSTANTIATE_TEST_SUITE_P(
     Gestures, OwnerDrawRequests,
-    testing::Values(
-        GestureCase{"PressTakesFocusAndSelects",
-                    [](RecordingButton& b) { fw::testing::MousePress(b, {5, 5}); },
-                    {{fw::ODA_FOCUS, kFocus}, {fw::ODA_SELECT, kPressed}},
-                    {{fw::ODA_FOCUS, 0}}},
-        GestureCase{"ReleaseDeselects",
-                    [](RecordingButton& b) {
-                        fw::testing::MousePress(b, {5, 5});
-                        b.requests.clear();
-                        fw::testing::MouseRelease(b, {5, 5});
-                    },
-                    {{fw::ODA_SELECT, kFocus}},
-                    {{fw::ODA_FOCUS, 0}}},
-        GestureCase{"DragOutAndBack",
-                    [](RecordingButton& b) {
-                        fw::testing::MousePress(b, {5, 5});
-                        b.requests.clear();
-                        fw::testing::MouseMove(b, {500, 5});
-                        fw::testing::MouseMove(b, {6, 6});
-                    },
-                    {{fw::ODA_SELECT, kFocus}, {fw::ODA_SELECT, kPressed}},
-                    {{fw::ODA_FOCUS, 0}}},
-        // A double click is no press: nothing is pushed, nothing released.
-        GestureCase{"DoubleClickPressesOnce",
-                    [](RecordingButton& b) {
-                        fw::testing::DoubleClick(b, {5, 5});
-                    },
-                    {{fw::ODA_FOCUS, kFocus}, {fw::ODA_SELECT, kPressed}, {fw::ODA_SELECT, kFocus}},
-                    {{fw::ODA_FOCUS, 0}}},
-        GestureCase{"SpaceBarPressesAndReleases",
-                    [](RecordingButton& b) {
-                        fw::testing::Click(b, {5, 5});
-                        b.requests.clear();
-                        fw::testing::PressKey(b, fw::testing::Key::Space);
-                    },
-                    {{fw::ODA_SELECT, kPressed}, {fw::ODA_SELECT, kFocus}},
-                    {{fw::ODA_FOCUS, 0}}}),
+    testing::Values(GestureCase{"PressTakesFocusAndSelects",
+                                [](RecordingButton& b) {
+                                    fw::testing::MousePress(b, {5, 5});
+                                },
+                                {{fw::ODA_FOCUS, kFocus}, {fw::ODA_SELECT, kPressed}},
+                                {{fw::ODA_FOCUS, 0}}},
+                    GestureCase{"ReleaseDeselects",
+                                [](RecordingButton& b) {
+                                    fw::testing::MousePress(b, {5, 5});
+                                    b.requests.clear();
+                                    fw::testing::MouseRelease(b, {5, 5});
+                                },
+                                {{fw::ODA_SELECT, kFocus}},
+                                {{fw::ODA_FOCUS, 0}}},
+                    GestureCase{"DragOutAndBack",
+                                [](RecordingButton& b) {
+                                    fw::testing::MousePress(b, {5, 5});
+                                    b.requests.clear();
+                                    fw::testing::MouseMove(b, {500, 5});
+                                    fw::testing::MouseMove(b, {6, 6});
+                                },
+                                {{fw::ODA_SELECT, kFocus}, {fw::ODA_SELECT, kPressed}},
+                                {{fw::ODA_FOCUS, 0}}},
+                    // A double click is no press: nothing is pushed, nothing released.
+                    GestureCase{"DoubleClickPressesOnce",
+                                [](RecordingButton& b) {
+                                    fw::testing::DoubleClick(b, {5, 5});
+                                },
+                                {{fw::ODA_FOCUS, kFocus}, {fw::ODA_SELECT, kPressed}, {fw::ODA_SELECT, kFocus}},
+                                {{fw::ODA_FOCUS, 0}}},
+                    GestureCase{"SpaceBarPressesAndReleases",
+                                [](RecordingButton& b) {
+                                    fw::testing::Click(b, {5, 5});
+                                    b.requests.clear();
+                                    fw::testing::PressKey(b, fw::testing::Key::Space);
+                                },
+                                {{fw::ODA_SELECT, kPressed}, {fw::ODA_SELECT, kFocus}},
+                                {{fw::ODA_FOCUS, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

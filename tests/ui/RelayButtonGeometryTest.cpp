@@ -15,7 +15,7 @@ struct GeometryCase {
     RelayLabelExtents labels;
     int state;
     Rect com, nc, no;
-    Point comLabel, ncLabel, noLabel; // checked only for labels that are not empty
+    Point comLabel, ncLabel, noLabel;  // checked only for labels that are not empty
     Point arm0, arm1, arm2;
     Rect erase;
 };
@@ -44,19 +44,69 @@ TEST_P(RelayGeometry, MatchesTheDesignedPixels)
     EXPECT_EQ(g.partialErase, c.erase);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, RelayGeometry,
-    testing::Values(
-        GeometryCase{"EmptyLabelsOpen", 112, 39, {}, 0, {2, 13, 13, 24}, {96, 6, 107, 17}, {96, 21, 107, 32}, {}, {}, {},
-                     {8, 19}, {8, 11}, {96, 11}, {1, 3, 107, 36}},
-        GeometryCase{"LabelledClosed", 112, 39, {{34, 13}, {14, 13}, {15, 13}}, 1, {38, 13, 49, 24}, {81, 6, 92, 17},
-                     {81, 21, 92, 32}, {2, 13}, {94, 5}, {94, 21}, {44, 19}, {44, 27}, {81, 27}, {37, 3, 92, 36}},
-        GeometryCase{"Wide", 224, 39, {}, 0, {5, 13, 16, 24}, {205, 6, 216, 17}, {205, 21, 216, 32}, {}, {}, {},
-                     {10, 19}, {10, 11}, {205, 11}, {4, 3, 216, 36}},
-        // The erase rectangle starts at trunc(-0.5) = 0.
-        GeometryCase{"Tiny", 20, 24, {}, 0, {0, 9, 6, 15}, {11, 4, 17, 10}, {11, 13, 17, 19}, {}, {}, {},
-                     {3, 12}, {3, 7}, {11, 7}, {0, 3, 18, 21}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, RelayGeometry,
+                         testing::Values(GeometryCase{"EmptyLabelsOpen",
+                                                      112,
+                                                      39,
+                                                      {},
+                                                      0,
+                                                      {2, 13, 13, 24},
+                                                      {96, 6, 107, 17},
+                                                      {96, 21, 107, 32},
+                                                      {},
+                                                      {},
+                                                      {},
+                                                      {8, 19},
+                                                      {8, 11},
+                                                      {96, 11},
+                                                      {1, 3, 107, 36}},
+                                         GeometryCase{"LabelledClosed",
+                                                      112,
+                                                      39,
+                                                      {{34, 13}, {14, 13}, {15, 13}},
+                                                      1,
+                                                      {38, 13, 49, 24},
+                                                      {81, 6, 92, 17},
+                                                      {81, 21, 92, 32},
+                                                      {2, 13},
+                                                      {94, 5},
+                                                      {94, 21},
+                                                      {44, 19},
+                                                      {44, 27},
+                                                      {81, 27},
+                                                      {37, 3, 92, 36}},
+                                         GeometryCase{"Wide",
+                                                      224,
+                                                      39,
+                                                      {},
+                                                      0,
+                                                      {5, 13, 16, 24},
+                                                      {205, 6, 216, 17},
+                                                      {205, 21, 216, 32},
+                                                      {},
+                                                      {},
+                                                      {},
+                                                      {10, 19},
+                                                      {10, 11},
+                                                      {205, 11},
+                                                      {4, 3, 216, 36}},
+                                         // The erase rectangle starts at trunc(-0.5) = 0.
+                                         GeometryCase{"Tiny",
+                                                      20,
+                                                      24,
+                                                      {},
+                                                      0,
+                                                      {0, 9, 6, 15},
+                                                      {11, 4, 17, 10},
+                                                      {11, 13, 17, 19},
+                                                      {},
+                                                      {},
+                                                      {},
+                                                      {3, 12},
+                                                      {3, 7},
+                                                      {11, 7},
+                                                      {0, 3, 18, 21}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RelayGeometryScalars, RadiusGapAndShiftedArms)
 {
@@ -69,4 +119,4 @@ TEST(RelayGeometryScalars, RadiusGapAndShiftedArms)
     EXPECT_EQ(g.armShadow[2], (Point{97, 12}));
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,10 @@ namespace {
 
 using fw::RecordingCanvas;
 
-std::string Col(fw::COLORREF c) { return RecordingCanvas::ColorText(c); }
+std::string Col(fw::COLORREF c)
+{
+    return RecordingCanvas::ColorText(c);
+}
 
 constexpr fw::ControlTemplate kButtonOnly[] = {
     {500, fw::ControlKind::OwnerDrawButton, 0, 0, 75, 24, "", fw::WS_TABSTOP},
@@ -26,7 +29,10 @@ public:
     HostDialog() : fw::CDialog(kButtonDialog) {}
 };
 
-fw::Point Centre(const fw::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+fw::Point Centre(const fw::Rect& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 ChannelLabels Labels(const char* com, const char* nc, const char* no)
 {
@@ -56,7 +62,7 @@ TEST_F(RelayButtonDrawing, WholeDrawPaintsFrameContactsAndArmInOrder)
         "line 0,0-112,0 " + shadow,
         "line 112,0-112,39 " + highlight,
         "line 112,39-0,39 " + highlight,
-        "ellipse 96,21-107,32 pen #000000/1 brush #0000ff", // NO, not connected
+        "ellipse 96,21-107,32 pen #000000/1 brush #0000ff",  // NO, not connected
         "line 7,18-7,10 " + highlight,
         "line 7,10-95,10 " + highlight,
         "line 9,20-9,12 " + shadow,
@@ -65,8 +71,8 @@ TEST_F(RelayButtonDrawing, WholeDrawPaintsFrameContactsAndArmInOrder)
         "line 8,11-96,11 pen #000000/4",
         "line 8,19-8,11 pen #ffff00/2",
         "line 8,11-96,11 pen #ffff00/2",
-        "ellipse 96,6-107,17 pen #000000/1 brush #ffff00", // NC, connected
-        "ellipse 2,13-13,24 pen #000000/1 brush #ffff00",  // common
+        "ellipse 96,6-107,17 pen #000000/1 brush #ffff00",  // NC, connected
+        "ellipse 2,13-13,24 pen #000000/1 brush #ffff00",   // common
     };
     EXPECT_EQ(canvas.Ops(), expected);
     EXPECT_EQ(button.m_rcNo, (fw::Rect{96, 21, 107, 32}));
@@ -87,11 +93,9 @@ TEST_F(RelayButtonDrawing, WholeDrawPlacesLabelsBesideTheirContacts)
             texts.push_back(op);
     const std::vector<std::string> expected{
         "text 'Com  12' at 2,13 #000000 clip 0,0-112,39",
-        "ellipse 81,6-92,17 pen #000000/1 brush #0000ff", // NC, not connected
-        "text 'NC' at 94,5 #000000 clip 0,0-112,39",
-        "text 'NO' at 94,21 #000000 clip 0,0-112,39",
-        "ellipse 81,21-92,32 pen #000000/1 brush #ffff00",
-        "ellipse 38,13-49,24 pen #000000/1 brush #ffff00",
+        "ellipse 81,6-92,17 pen #000000/1 brush #0000ff",  // NC, not connected
+        "text 'NC' at 94,5 #000000 clip 0,0-112,39",       "text 'NO' at 94,21 #000000 clip 0,0-112,39",
+        "ellipse 81,21-92,32 pen #000000/1 brush #ffff00", "ellipse 38,13-49,24 pen #000000/1 brush #ffff00",
     };
     EXPECT_EQ(texts, expected);
 }
@@ -166,13 +170,13 @@ TEST_F(RelayButtonOnScreen, RendersContactsAndArmInTheirColours)
     Show(0);
     const auto img = fw::testing::Grab(*button);
     ASSERT_EQ(img.width, 112);
-    EXPECT_EQ(img.Pixel(101, 11), fw::RGB(255, 255, 0)); // NC connected
-    EXPECT_EQ(img.Pixel(101, 26), fw::RGB(0, 0, 255));   // NO open
-    EXPECT_EQ(img.Pixel(7, 18), fw::RGB(255, 255, 0));   // common
-    EXPECT_EQ(img.Pixel(50, 11), fw::RGB(255, 255, 0));  // arm core
-    EXPECT_EQ(img.Pixel(50, 12), fw::RGB(0, 0, 0));      // arm border below the core
+    EXPECT_EQ(img.Pixel(101, 11), fw::RGB(255, 255, 0));  // NC connected
+    EXPECT_EQ(img.Pixel(101, 26), fw::RGB(0, 0, 255));    // NO open
+    EXPECT_EQ(img.Pixel(7, 18), fw::RGB(255, 255, 0));    // common
+    EXPECT_EQ(img.Pixel(50, 11), fw::RGB(255, 255, 0));   // arm core
+    EXPECT_EQ(img.Pixel(50, 12), fw::RGB(0, 0, 0));       // arm border below the core
     EXPECT_EQ(img.Pixel(50, 13), fw::GetPanelColor(fw::kButtonShadow));
-    EXPECT_EQ(img.Pixel(50, 25), fw::RGB(192, 192, 192)); // face
+    EXPECT_EQ(img.Pixel(50, 25), fw::RGB(192, 192, 192));  // face
 }
 
 struct ClickCase {
@@ -181,7 +185,7 @@ struct ClickCase {
     enum Target { Nc, No, Com, Frame, At } target;
     FakeInstr::Call call;
     int stateAfter;
-    fw::Point at{}; // for At, on the 112 x 39 button
+    fw::Point at{};  // for At, on the 112 x 39 button
 };
 
 class RelayButtonClicks : public RelayButtonOnScreen, public testing::WithParamInterface<ClickCase> {};
@@ -209,24 +213,23 @@ TEST_P(RelayButtonClicks, SwitchTheRelayAndRecordIt)
     EXPECT_EQ(img.Pixel(nc.x, nc.y), c.stateAfter == 0 ? fw::RGB(255, 255, 0) : fw::RGB(0, 0, 255));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, RelayButtonClicks,
-    testing::Values(ClickCase{"NcOfClosedOpens", 1, ClickCase::Nc, {"open", 100}, 0},
-                    ClickCase{"NoOfOpenCloses", 0, ClickCase::No, {"close", 100}, 1},
-                    ClickCase{"CommonClosesOpen", 0, ClickCase::Com, {"close", 100}, 1},
-                    ClickCase{"CommonOpensClosed", 1, ClickCase::Com, {"open", 100}, 0},
-                    ClickCase{"FrameResendsClosed", 1, ClickCase::Frame, {"close", 100}, 1},
-                    ClickCase{"FrameResendsOpen", 0, ClickCase::Frame, {"open", 100}, 0},
-                    // The circles' boxes: left and top edges inside, right
-                    // and bottom edges outside (NC 96,6-107,17; NO 96,21-107,32;
-                    // common 2,13-13,24).
-                    ClickCase{"NoTopLeftCorner", 0, ClickCase::At, {"close", 100}, 1, {96, 21}},
-                    ClickCase{"NoRightEdge", 0, ClickCase::At, {"open", 100}, 0, {107, 26}},
-                    ClickCase{"NcTopLeftCorner", 1, ClickCase::At, {"open", 100}, 0, {96, 6}},
-                    ClickCase{"NcBottomEdge", 1, ClickCase::At, {"close", 100}, 1, {101, 17}},
-                    ClickCase{"CommonLastPixel", 0, ClickCase::At, {"close", 100}, 1, {12, 23}},
-                    ClickCase{"CommonRightEdge", 0, ClickCase::At, {"open", 100}, 0, {13, 18}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, RelayButtonClicks,
+                         testing::Values(ClickCase{"NcOfClosedOpens", 1, ClickCase::Nc, {"open", 100}, 0},
+                                         ClickCase{"NoOfOpenCloses", 0, ClickCase::No, {"close", 100}, 1},
+                                         ClickCase{"CommonClosesOpen", 0, ClickCase::Com, {"close", 100}, 1},
+                                         ClickCase{"CommonOpensClosed", 1, ClickCase::Com, {"open", 100}, 0},
+                                         ClickCase{"FrameResendsClosed", 1, ClickCase::Frame, {"close", 100}, 1},
+                                         ClickCase{"FrameResendsOpen", 0, ClickCase::Frame, {"open", 100}, 0},
+                                         // The circles' boxes: left and top edges inside, right
+                                         // and bottom edges outside (NC 96,6-107,17; NO 96,21-107,32;
+                                         // common 2,13-13,24).
+                                         ClickCase{"NoTopLeftCorner", 0, ClickCase::At, {"close", 100}, 1, {96, 21}},
+                                         ClickCase{"NoRightEdge", 0, ClickCase::At, {"open", 100}, 0, {107, 26}},
+                                         ClickCase{"NcTopLeftCorner", 1, ClickCase::At, {"open", 100}, 0, {96, 6}},
+                                         ClickCase{"NcBottomEdge", 1, ClickCase::At, {"close", 100}, 1, {101, 17}},
+                                         ClickCase{"CommonLastPixel", 0, ClickCase::At, {"close", 100}, 1, {12, 23}},
+                                         ClickCase{"CommonRightEdge", 0, ClickCase::At, {"open", 100}, 0, {13, 18}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RelayButtonAtPosition5 : public RelayButtonOnScreen {
 protected:
@@ -253,7 +256,7 @@ TEST_F(RelayButtonOnScreen, TimeOutRestoresTheArmAndLeavesTheModel)
     EXPECT_EQ(world.ui.waitDepth, 0);
     const auto img = fw::testing::ControlImage(*button);
     const fw::Point no = Centre(button->m_rcNo);
-    EXPECT_EQ(img.Pixel(no.x, no.y), fw::RGB(0, 0, 255)); // the arm is back on NC
+    EXPECT_EQ(img.Pixel(no.x, no.y), fw::RGB(0, 0, 255));  // the arm is back on NC
 }
 
 TEST_F(RelayButtonOnScreen, OtherFailureKeepsTheNewStateButNotTheModel)
@@ -274,7 +277,7 @@ TEST_F(RelayButtonOnScreen, DoubleClickOnCommonTogglesTwiceWithOneWaitCursor)
     EXPECT_EQ(button->m_nRelayState, 0);
     EXPECT_EQ(world.panel.m_nState[0], 0);
     EXPECT_EQ(button->m_bDblClk, 0);
-    EXPECT_EQ(world.ui.waitBegins, 1); // the release after the double click runs without it
+    EXPECT_EQ(world.ui.waitBegins, 1);  // the release after the double click runs without it
     const auto img = fw::testing::ControlImage(*button);
     const fw::Point nc = Centre(button->m_rcNc);
     EXPECT_EQ(img.Pixel(nc.x, nc.y), fw::RGB(255, 255, 0));
@@ -312,7 +315,9 @@ class RelayButtonDoubleClicks : public RelayButtonOnScreen, public testing::With
 protected:
     fw::Point At(ClickCase::Target t) const
     {
-        return t == ClickCase::Nc ? Centre(button->m_rcNc) : t == ClickCase::No ? Centre(button->m_rcNo) : Centre(button->m_rcCom);
+        return t == ClickCase::Nc   ? Centre(button->m_rcNc)
+               : t == ClickCase::No ? Centre(button->m_rcNo)
+                                    : Centre(button->m_rcCom);
     }
 };
 
@@ -338,16 +343,26 @@ TEST_P(RelayButtonDoubleClicks, ShowTheStateSentOnTheLastRelease)
 INSTANTIATE_TEST_SUITE_P(
     Releases, RelayButtonDoubleClicks,
     testing::Values(
-        DoubleClickCase{"OnNcReleasedOnNo", 1, ClickCase::Nc, ClickCase::Nc, ClickCase::No,
-                        {{"open", 100}, {"close", 100}}, 1},
-        DoubleClickCase{"OnNoReleasedOnNc", 0, ClickCase::No, ClickCase::No, ClickCase::Nc,
-                        {{"close", 100}, {"open", 100}}, 0},
-        DoubleClickCase{"OnCommonReleasedOnNc", 0, ClickCase::Com, ClickCase::Com, ClickCase::Nc,
-                        {{"close", 100}, {"open", 100}}, 0},
-        DoubleClickCase{"OnCommonReleasedOnCommon", 0, ClickCase::Com, ClickCase::Com, ClickCase::Com,
-                        {{"close", 100}, {"open", 100}}, 0},
-        DoubleClickCase{"OnNcReleasedOnNc", 1, ClickCase::Nc, ClickCase::Nc, ClickCase::Nc,
-                        {{"open", 100}, {"open", 100}}, 0}),
+        DoubleClickCase{
+            "OnNcReleasedOnNo", 1, ClickCase::Nc, ClickCase::Nc, ClickCase::No, {{"open", 100}, {"close", 100}}, 1},
+        DoubleClickCase{
+            "OnNoReleasedOnNc", 0, ClickCase::No, ClickCase::No, ClickCase::Nc, {{"close", 100}, {"open", 100}}, 0},
+        DoubleClickCase{"OnCommonReleasedOnNc",
+                        0,
+                        ClickCase::Com,
+                        ClickCase::Com,
+                        ClickCase::Nc,
+                        {{"close", 100}, {"open", 100}},
+                        0},
+        DoubleClickCase{"OnCommonReleasedOnCommon",
+                        0,
+                        ClickCase::Com,
+                        ClickCase::Com,
+                        ClickCase::Com,
+                        {{"close", 100}, {"open", 100}},
+                        0},
+        DoubleClickCase{
+            "OnNcReleasedOnNc", 1, ClickCase::Nc, ClickCase::Nc, ClickCase::Nc, {{"open", 100}, {"open", 100}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -23,7 +23,7 @@ protected:
     }
     CPan1Dlg& Open()
     {
-        dialog = new CPan1Dlg(*frame, world.panel, world.context); // deletes itself with its window
+        dialog = new CPan1Dlg(*frame, world.panel, world.context);  // deletes itself with its window
         world.panel.m_pWnd = dialog;
         fw::testing::ProcessEvents();
         return *dialog;
@@ -55,7 +55,7 @@ TEST_F(RelayPanel, OpensOnTheModelsBankAndFitsTheFrame)
     Open();
     ExpectBankShown(3);
     EXPECT_EQ(dialog->GetClientRect(), (fw::Rect{0, 0, 265, 281}));
-    const fw::Rect frameClient = frame->GetClientRect(); // the frame widget, menu bar included
+    const fw::Rect frameClient = frame->GetClientRect();  // the frame widget, menu bar included
     EXPECT_EQ(frameClient.Width(), 265);
     EXPECT_EQ(frameClient.Height() - frame->NonClientHeight(), 281);
     int lo = -1, hi = -1;
@@ -99,21 +99,20 @@ TEST_P(RelayPanelScroll, MovesTheBankWithinItsEnds)
     ExpectBankShown(c.bankAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, RelayPanelScroll,
-    testing::Values(ScrollCase{"LineLeftAtFirstBank", 0, fw::SB_LINELEFT, 0, 0, 0},
-                    ScrollCase{"LineRightAtLastBank", 7, fw::SB_LINERIGHT, 0, 7, 0},
-                    ScrollCase{"LineLeft", 3, fw::SB_LINELEFT, 0, 2, 0},
-                    ScrollCase{"LineRight", 3, fw::SB_LINERIGHT, 0, 4, 0},
-                    ScrollCase{"PageLeftAtFirstBank", 0, fw::SB_PAGELEFT, 0, 0, 0},
-                    ScrollCase{"PageRightAtLastBank", 7, fw::SB_PAGERIGHT, 0, 7, 0},
-                    ScrollCase{"ThumbReleased", 1, fw::SB_THUMBPOSITION, 6, 6, 0},
-                    ScrollCase{"ThumbDragged", 1, fw::SB_THUMBTRACK, 5, 5, 1},
-                    ScrollCase{"ThumbDraggedToSameBank", 4, fw::SB_THUMBTRACK, 4, 4, 0},
-                    ScrollCase{"FarLeft", 5, fw::SB_LEFT, 0, 0, 0},
-                    ScrollCase{"FarRight", 2, fw::SB_RIGHT, 0, 7, 0},
-                    ScrollCase{"UnknownCode", 2, 9, 0, 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, RelayPanelScroll,
+                         testing::Values(ScrollCase{"LineLeftAtFirstBank", 0, fw::SB_LINELEFT, 0, 0, 0},
+                                         ScrollCase{"LineRightAtLastBank", 7, fw::SB_LINERIGHT, 0, 7, 0},
+                                         ScrollCase{"LineLeft", 3, fw::SB_LINELEFT, 0, 2, 0},
+                                         ScrollCase{"LineRight", 3, fw::SB_LINERIGHT, 0, 4, 0},
+                                         ScrollCase{"PageLeftAtFirstBank", 0, fw::SB_PAGELEFT, 0, 0, 0},
+                                         ScrollCase{"PageRightAtLastBank", 7, fw::SB_PAGERIGHT, 0, 7, 0},
+                                         ScrollCase{"ThumbReleased", 1, fw::SB_THUMBPOSITION, 6, 6, 0},
+                                         ScrollCase{"ThumbDragged", 1, fw::SB_THUMBTRACK, 5, 5, 1},
+                                         ScrollCase{"ThumbDraggedToSameBank", 4, fw::SB_THUMBTRACK, 4, 4, 0},
+                                         ScrollCase{"FarLeft", 5, fw::SB_LEFT, 0, 0, 0},
+                                         ScrollCase{"FarRight", 2, fw::SB_RIGHT, 0, 7, 0},
+                                         ScrollCase{"UnknownCode", 2, 9, 0, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RelayPanel, DraggingToTheBankShownDoesNotRedraw)
 {
@@ -170,20 +169,39 @@ TEST_P(RelayPanelBar, MovesTheBankAndRedrawsWhenTheScrollingEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Gestures, RelayPanelBar,
-    testing::Values(
-        BarGestureCase{"RightArrow", 2, [](fw::CScrollBar& b, int) { fw::testing::Click(b, {228, 6}); }, 3, 1},
-        BarGestureCase{"RightArrowAtLastBank", 7, [](fw::CScrollBar& b, int) { fw::testing::Click(b, {228, 6}); }, 7, 1},
-        BarGestureCase{"TroughRightOfThumb", 2, [](fw::CScrollBar& b, int) { fw::testing::Click(b, {200, 6}); }, 3, 1},
-        BarGestureCase{"TroughLeftOfThumb", 5, [](fw::CScrollBar& b, int) { fw::testing::Click(b, {20, 6}); }, 4, 1},
-        BarGestureCase{"ThumbDraggedToTheEnd", 2,
-                       [](fw::CScrollBar& b, int x) {
-                           fw::testing::MousePress(b, {x, 6});
-                           fw::testing::MouseMove(b, {231, 6});
-                           fw::testing::MouseRelease(b, {231, 6});
-                       },
-                       7, 2},
-        BarGestureCase{"EndKey", 2, [](fw::CScrollBar& b, int) { fw::testing::PressKey(b, fw::testing::Key::End); }, 7, 1},
-        BarGestureCase{"HomeKey", 6, [](fw::CScrollBar& b, int) { fw::testing::PressKey(b, fw::testing::Key::Home); }, 0, 1}),
+    testing::Values(BarGestureCase{"RightArrow", 2,
+                                   [](fw::CScrollBar& b, int) {
+                                       fw::testing::Click(b, {228, 6});
+                                   },
+                                   3, 1},
+                    BarGestureCase{"RightArrowAtLastBank", 7,
+                                   [](fw::CScrollBar& b, int) {
+                                       fw::testing::Click(b, {228, 6});
+                                   },
+                                   7, 1},
+                    BarGestureCase{"TroughRightOfThumb", 2,
+                                   [](fw::CScrollBar& b, int) {
+                                       fw::testing::Click(b, {200, 6});
+                                   },
+                                   3, 1},
+                    BarGestureCase{"TroughLeftOfThumb", 5,
+                                   [](fw::CScrollBar& b, int) {
+                                       fw::testing::Click(b, {20, 6});
+                                   },
+                                   4, 1},
+                    BarGestureCase{"ThumbDraggedToTheEnd", 2,
+                                   [](fw::CScrollBar& b, int x) {
+                                       fw::testing::MousePress(b, {x, 6});
+                                       fw::testing::MouseMove(b, {231, 6});
+                                       fw::testing::MouseRelease(b, {231, 6});
+                                   },
+                                   7, 2},
+                    BarGestureCase{"EndKey", 2,
+                                   [](fw::CScrollBar& b, int) { fw::testing::PressKey(b, fw::testing::Key::End); }, 7,
+                                   1},
+                    BarGestureCase{"HomeKey", 6,
+                                   [](fw::CScrollBar& b, int) { fw::testing::PressKey(b, fw::testing::Key::Home); }, 0,
+                                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RelayPanel, EnterAndEscapeDoNothing)
@@ -203,7 +221,7 @@ TEST_F(RelayPanel, ReopenedPanelShowsTheBankItWasLeftAt)
 {
     Open();
     dialog->OnHScroll(fw::SB_THUMBPOSITION, 5, dialog->BankScrollBar());
-    dialog->DestroyWindow(); // the dialog and its controls are deleted
+    dialog->DestroyWindow();  // the dialog and its controls are deleted
     dialog = nullptr;
     Open();
     ExpectBankShown(5);
@@ -237,7 +255,7 @@ TEST_F(RelayPanel, NonLivePanelShowsAddrUnknownAndADarkGreyLamp)
     EXPECT_EQ(lamp.Pixel(lamp.width / 2, lamp.height / 2), fw::RGB(64, 64, 64));
     EXPECT_EQ(lamp.Pixel(0, 0), fw::RGB(192, 192, 192));
     const auto panel = fw::testing::Grab(*dialog);
-    EXPECT_EQ(panel.Pixel(1, 1), fw::RGB(64, 64, 64)); // the ground between the frames
+    EXPECT_EQ(panel.Pixel(1, 1), fw::RGB(64, 64, 64));  // the ground between the frames
     dialog->DestroyWindow();
     dialog = nullptr;
 }
@@ -253,9 +271,9 @@ TEST_F(RelayPanel, LivePanelShowsSlotAndResourceAndAGreenLamp)
     EXPECT_EQ(lamp.Pixel(lamp.width / 2, lamp.height / 2), fw::RGB(0, 255, 0));
     const auto header = fw::testing::Grab(*dialog->m_pHeader);
     EXPECT_EQ(header.Pixel(header.width - 4, header.height - 2), fw::RGB(0, 128, 128));
-    EXPECT_EQ(header.Pixel(0, 10), fw::GetPanelColor(fw::kButtonHighlight)); // raised
+    EXPECT_EQ(header.Pixel(0, 10), fw::GetPanelColor(fw::kButtonHighlight));  // raised
     const auto frameEdge = fw::testing::Grab(*dialog->m_pAddressFrame);
-    EXPECT_EQ(frameEdge.Pixel(0, 10), fw::GetPanelColor(fw::kButtonShadow)); // sunken
+    EXPECT_EQ(frameEdge.Pixel(0, 10), fw::GetPanelColor(fw::kButtonShadow));  // sunken
     fw::testing::Grab(*frame).SavePng(std::string(CVS_UI_TEST_OUTPUT_DIR) + "/relay-panel.png");
 }
 
@@ -268,4 +286,4 @@ TEST_F(RelayPanel, FailingAddressCallIsReportedAndLeavesTheFieldEmpty)
     EXPECT_EQ(world.ui.messages, std::vector<std::string>{"Time Out !"});
 }
 
-} // namespace
+}  // namespace

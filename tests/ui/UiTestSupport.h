@@ -44,7 +44,7 @@ public:
     }
 
     std::vector<Call> calls;
-    ViStatus failWith = VI_SUCCESS; // the status the next channel calls fail with
+    ViStatus failWith = VI_SUCCESS;  // the status the next channel calls fail with
     ViStatus lastStatus = VI_SUCCESS;
     std::int16_t card = 1;
     std::int32_t slot = -1;
@@ -89,7 +89,7 @@ struct QtReady {
 struct RelayWorld {
     RelayWorld() { panels.AddTail(&panel); }
 
-    QtReady qt; // first: the colours below come from the application
+    QtReady qt;  // first: the colours below come from the application
 
     FakeInstr instr;
     FakeUserInterface ui;
@@ -98,7 +98,8 @@ struct RelayWorld {
     CPanelList panels;
     int refreshes = 0;
     std::function<void()> onRefresh;
-    PanelContext context{instr, panels, ui, [this] {
+    PanelContext context{instr, panels, ui,
+                         [this] {
                              ++refreshes;
                              if (onRefresh)
                                  onRefresh();

@@ -16,72 +16,77 @@
 namespace {
 
 class VisaLibrary {
- public:
-  VisaLibrary() : m_handle(dlopen("libvisa.so.0", RTLD_NOW | RTLD_LOCAL)) {}
-  ~VisaLibrary() { Unload(); }
-  VisaLibrary(const VisaLibrary&) = delete;
-  VisaLibrary& operator=(const VisaLibrary&) = delete;
+public:
+    VisaLibrary() : m_handle(dlopen("libvisa.so.0", RTLD_NOW | RTLD_LOCAL)) {}
+    ~VisaLibrary() { Unload(); }
+    VisaLibrary(const VisaLibrary&) = delete;
+    VisaLibrary& operator=(const VisaLibrary&) = delete;
 
-  bool Loaded() const { return m_handle != nullptr; }
-  template <typename F>
-  F* Get(const char* name) const {
-    return reinterpret_cast<F*>(dlsym(m_handle, name));
-  }
-  void Unload() {
-    if (m_handle) dlclose(m_handle);
-    m_handle = nullptr;
-  }
+    bool Loaded() const { return m_handle != nullptr; }
+    template <typename F>
+    F* Get(const char* name) const
+    {
+        return reinterpret_cast<F*>(dlsym(m_handle, name));
+    }
+    void Unload()
+    {
+        if (m_handle)
+            dlclose(m_handle);
+        m_handle = nullptr;
+    }
 
- private:
-  void* m_handle;
+private:
+    void* m_handle;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-TEST(StateDump, WrittenAtUnload) {
-  char dir[] = "/tmp/visa_state_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/state.yaml";
-  setenv("VISA_SIM_STATE", path.c_str(), 1);
-  unsetenv("VISA_SIM_BENCH");  // the built-in bench
-  {
-    VisaLibrary visa;
-    ASSERT_TRUE(visa.Loaded()) << dlerror();
-    auto openRm = visa.Get<decltype(viOpenDefaultRM)>("viOpenDefaultRM");
-    auto open = visa.Get<decltype(viOpen)>("viOpen");
-    auto write = visa.Get<decltype(viWrite)>("viWrite");
-    ViSession rm = VI_NULL, vi = VI_NULL;
-    ASSERT_EQ(openRm(&rm), VI_SUCCESS);
-    ASSERT_EQ(open(rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &vi), VI_SUCCESS);
-    for (const char* message : {"ROUT:CLOS (@103,141)", "ROUT:CLOS (@1(00:01))", "ROUT:OPEN (@100,101)", "BOGUS"})
-      ASSERT_EQ(write(vi, reinterpret_cast<ViConstBuf>(message), static_cast<ViUInt32>(std::strlen(message)), nullptr),
+TEST(StateDump, WrittenAtUnload)
+{
+    char dir[] = "/tmp/visa_state_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/state.yaml";
+    setenv("VISA_SIM_STATE", path.c_str(), 1);
+    unsetenv("VISA_SIM_BENCH");  // the built-in bench
+    {
+        VisaLibrary visa;
+        ASSERT_TRUE(visa.Loaded()) << dlerror();
+        auto openRm = visa.Get<decltype(viOpenDefaultRM)>("viOpenDefaultRM");
+        auto open = visa.Get<decltype(viOpen)>("viOpen");
+        auto write = visa.Get<decltype(viWrite)>("viWrite");
+        ViSession rm = VI_NULL, vi = VI_NULL;
+        ASSERT_EQ(openRm(&rm), VI_SUCCESS);
+        ASSERT_EQ(open(rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &vi), VI_SUCCESS);
+        for (const char* message : {"ROUT:CLOS (@103,141)", "ROUT:CLOS (@1(00:01))", "ROUT:OPEN (@100,101)", "BOGUS"})
+            ASSERT_EQ(
+                write(vi, reinterpret_cast<ViConstBuf>(message), static_cast<ViUInt32>(std::strlen(message)), nullptr),
                 VI_SUCCESS);
-    EXPECT_EQ(ReadFile(path), "") << "nothing is written before the library is unloaded";
-    // The sessions are left open: unloading does not need them closed.
-  }
-  EXPECT_EQ(ReadFile(path),
-            "cards:\n"
-            "  - resource: GPIB-VXI0::72::INSTR\n"
-            "    card_number: 1\n"
-            "    closed: [103, 141]\n"
-            "    cycles: {100: 2, 101: 2, 103: 1, 141: 1}\n"
-            "    errors: [[-113, \"Undefined header\"]]\n");
+        EXPECT_EQ(ReadFile(path), "") << "nothing is written before the library is unloaded";
+        // The sessions are left open: unloading does not need them closed.
+    }
+    EXPECT_EQ(ReadFile(path), "cards:\n"
+                              "  - resource: GPIB-VXI0::72::INSTR\n"
+                              "    card_number: 1\n"
+                              "    closed: [103, 141]\n"
+                              "    cycles: {100: 2, 101: 2, 103: 1, 141: 1}\n"
+                              "    errors: [[-113, \"Undefined header\"]]\n");
 
-  // Loaded again, the library starts from a fresh bench.
-  {
-    VisaLibrary visa;
-    ASSERT_TRUE(visa.Loaded()) << dlerror();
-    ViSession rm = VI_NULL;
-    ASSERT_EQ(visa.Get<decltype(viOpenDefaultRM)>("viOpenDefaultRM")(&rm), VI_SUCCESS);
-  }
-  EXPECT_NE(ReadFile(path).find("closed: []"), std::string::npos);
-  unlink(path.c_str());
-  rmdir(dir);
+    // Loaded again, the library starts from a fresh bench.
+    {
+        VisaLibrary visa;
+        ASSERT_TRUE(visa.Loaded()) << dlerror();
+        ViSession rm = VI_NULL;
+        ASSERT_EQ(visa.Get<decltype(viOpenDefaultRM)>("viOpenDefaultRM")(&rm), VI_SUCCESS);
+    }
+    EXPECT_NE(ReadFile(path).find("closed: []"), std::string::npos);
+    unlink(path.c_str());
+    rmdir(dir);
 }
 
 }  // namespace

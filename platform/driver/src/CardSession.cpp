@@ -13,14 +13,14 @@ constexpr std::size_t kReplyKeep = 4096;
 // A reply that never ends is abandoned after this many bytes.
 constexpr std::size_t kReplyDrainLimit = 1 << 20;
 
-} // namespace
+}  // namespace
 
-CardSession::CardSession(const VisaApi& visa, ViSession rm, ViSession instr)
-    : m_visa(visa), m_rm(rm), m_instr(instr)
+CardSession::CardSession(const VisaApi& visa, ViSession rm, ViSession instr) : m_visa(visa), m_rm(rm), m_instr(instr) {}
+
+CardSession::~CardSession()
 {
+    CloseAll();
 }
-
-CardSession::~CardSession() { CloseAll(); }
 
 ViStatus CardSession::CloseAll()
 {
@@ -44,8 +44,7 @@ ViStatus CardSession::Write(std::string_view command)
     std::string message(command);
     message.push_back('\n');
     ViUInt32 written = 0;
-    return m_visa.Write(m_instr, reinterpret_cast<ViConstBuf>(message.data()),
-                        ViUInt32(message.size()), &written);
+    return m_visa.Write(m_instr, reinterpret_cast<ViConstBuf>(message.data()), ViUInt32(message.size()), &written);
 }
 
 ViStatus CardSession::Query(std::string_view command, std::string& reply)
@@ -91,6 +90,9 @@ ViStatus CardSession::CheckErrors(ViStatus status)
     return (stb & kErrorQueueBit) ? INSTR_ERROR_STATUS : status;
 }
 
-ViStatus CardSession::Clear() { return m_visa.Clear(m_instr); }
+ViStatus CardSession::Clear()
+{
+    return m_visa.Clear(m_instr);
+}
 
-} // namespace cvr7316
+}  // namespace cvr7316

@@ -47,4 +47,4 @@ private:
     std::mutex m_lock;
 };
 
-} // namespace cvr7316
+}  // namespace cvr7316

@@ -40,7 +40,7 @@ ViStatus Prepare(CardSession& card, bool idQuery, bool reset)
     return VI_SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 Driver& Driver::Instance()
 {
@@ -51,7 +51,7 @@ Driver& Driver::Instance()
 const VisaApi* Driver::Visa()
 {
     if (!m_visa)
-        m_visa = VisaApi::Load(); // tried again on the next init after a failure
+        m_visa = VisaApi::Load();  // tried again on the next init after a failure
     return m_visa.get();
 }
 
@@ -86,7 +86,7 @@ ViStatus Driver::Init(const char* resource, bool idQuery, bool reset, ViSession&
     auto card = std::make_shared<CardSession>(*visa, rm, instr);
     status = Prepare(*card, idQuery, reset);
     if (status < VI_SUCCESS)
-        return status; // the card's destructor closes both sessions
+        return status;  // the card's destructor closes both sessions
 
     std::lock_guard<std::mutex> hold(m_lock);
     m_cards[instr] = std::move(card);
@@ -110,4 +110,4 @@ ViStatus Driver::Close(ViSession vi)
     return card->CloseAll();
 }
 
-} // namespace cvr7316
+}  // namespace cvr7316

@@ -37,9 +37,9 @@ private:
     std::shared_ptr<CardSession> Find(ViSession vi);
     const VisaApi* Visa();
 
-    std::mutex m_lock; // guards the two members below
+    std::mutex m_lock;  // guards the two members below
     std::unique_ptr<VisaApi> m_visa;
     std::unordered_map<ViSession, std::shared_ptr<CardSession>> m_cards;
 };
 
-} // namespace cvr7316
+}  // namespace cvr7316

@@ -15,9 +15,12 @@ using cvr7316::Driver;
 namespace {
 
 constexpr const char* kDriverRevision = "1.0.0";
-constexpr int kIdnRevisionField = 3; // manufacturer, model, serial, revision
+constexpr int kIdnRevisionField = 3;  // manufacturer, model, serial, revision
 
-ViStatus Parameter(int n) { return CVR7316_ERROR_PARAMETER1 + (n - 1); }
+ViStatus Parameter(int n)
+{
+    return CVR7316_ERROR_PARAMETER1 + (n - 1);
+}
 
 template <class Fn>
 ViStatus Guarded(Fn&& fn) noexcept
@@ -62,22 +65,19 @@ ViStatus ClearText(ViChar out[])
     return VI_SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
-ViStatus _VI_FUNC cvr7316_init(ViRsrc resourceName, ViBoolean IDQuery, ViBoolean resetDevice,
-                               ViPSession vi)
+ViStatus _VI_FUNC cvr7316_init(ViRsrc resourceName, ViBoolean IDQuery, ViBoolean resetDevice, ViPSession vi)
 {
     if (!vi)
         return Parameter(4);
     *vi = VI_NULL;
     if (!resourceName)
         return Parameter(1);
-    return Guarded([&] {
-        return Driver::Instance().Init(resourceName, IDQuery != VI_FALSE, resetDevice != VI_FALSE,
-                                       *vi);
-    });
+    return Guarded(
+        [&] { return Driver::Instance().Init(resourceName, IDQuery != VI_FALSE, resetDevice != VI_FALSE, *vi); });
 }
 
 ViStatus _VI_FUNC cvr7316_close(ViSession vi)
@@ -105,16 +105,14 @@ ViStatus _VI_FUNC cvr7316_errorQueryDetect(ViSession vi, ViBoolean errorQueryDet
 
 ViStatus _VI_FUNC cvr7316_routClos(ViSession vi, ViInt32 channel)
 {
-    return OnCard(vi, [&](CardSession& card) {
-        return card.CheckErrors(card.Write(WithNumber("ROUT:CLOS (@%ld)", channel)));
-    });
+    return OnCard(
+        vi, [&](CardSession& card) { return card.CheckErrors(card.Write(WithNumber("ROUT:CLOS (@%ld)", channel))); });
 }
 
 ViStatus _VI_FUNC cvr7316_routOpen(ViSession vi, ViInt32 channel)
 {
-    return OnCard(vi, [&](CardSession& card) {
-        return card.CheckErrors(card.Write(WithNumber("ROUT:OPEN (@%ld)", channel)));
-    });
+    return OnCard(
+        vi, [&](CardSession& card) { return card.CheckErrors(card.Write(WithNumber("ROUT:OPEN (@%ld)", channel))); });
 }
 
 ViStatus _VI_FUNC cvr7316_routOpenList(ViSession vi, ViString channelList)
@@ -187,8 +185,7 @@ ViStatus _VI_FUNC cvr7316_self_test(ViSession vi, ViPInt16 testResult, ViChar te
         if (status < VI_SUCCESS)
             return status;
         *testResult = ViInt16(result);
-        CopyBounded(result == 0 ? "Self test passed" : "Self test failed", testMessage,
-                    CVR7316_TEXT_LEN);
+        CopyBounded(result == 0 ? "Self test passed" : "Self test failed", testMessage, CVR7316_TEXT_LEN);
         return status;
     });
 }
@@ -253,4 +250,4 @@ ViStatus _VI_FUNC cvr7316_dcl(ViSession vi)
     return OnCard(vi, [](CardSession& card) { return card.Clear(); });
 }
 
-} // extern "C"
+}  // extern "C"

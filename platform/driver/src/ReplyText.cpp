@@ -64,4 +64,4 @@ bool ParseErrorReply(std::string_view reply, std::int32_t& code, std::string& me
     return true;
 }
 
-} // namespace cvr7316
+}  // namespace cvr7316

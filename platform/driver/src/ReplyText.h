@@ -25,4 +25,4 @@ bool ParseInteger(std::string_view reply, std::int32_t& value);
 // with no quotes is taken as it stands.
 bool ParseErrorReply(std::string_view reply, std::int32_t& code, std::string& message);
 
-} // namespace cvr7316
+}  // namespace cvr7316

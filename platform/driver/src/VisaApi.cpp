@@ -15,7 +15,7 @@ bool Bind(void* handle, const char* name, Fn& fn)
     return fn != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<VisaApi> VisaApi::Load()
 {
@@ -28,9 +28,8 @@ std::unique_ptr<VisaApi> VisaApi::Load()
     if (!handle)
         return nullptr;
     auto api = std::make_unique<VisaApi>();
-    const bool complete = Bind(handle, "viOpenDefaultRM", api->OpenDefaultRM) &&
-                          Bind(handle, "viOpen", api->Open) && Bind(handle, "viClose", api->Close) &&
-                          Bind(handle, "viSetAttribute", api->SetAttribute) &&
+    const bool complete = Bind(handle, "viOpenDefaultRM", api->OpenDefaultRM) && Bind(handle, "viOpen", api->Open) &&
+                          Bind(handle, "viClose", api->Close) && Bind(handle, "viSetAttribute", api->SetAttribute) &&
                           Bind(handle, "viWrite", api->Write) && Bind(handle, "viRead", api->Read) &&
                           Bind(handle, "viClear", api->Clear);
     if (!complete) {
@@ -42,4 +41,4 @@ std::unique_ptr<VisaApi> VisaApi::Load()
     return api;
 }
 
-} // namespace cvr7316
+}  // namespace cvr7316

@@ -20,4 +20,4 @@ struct VisaApi {
     decltype(&viClear) Clear = nullptr;
 };
 
-} // namespace cvr7316
+}  // namespace cvr7316

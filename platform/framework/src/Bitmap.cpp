@@ -21,4 +21,4 @@ Size Bitmap::GetSize() const
     return {m_pixels->image.width(), m_pixels->image.height()};
 }
 
-} // namespace fw
+}  // namespace fw

@@ -9,4 +9,4 @@ struct Bitmap::Pixels {
     QImage image;
 };
 
-} // namespace fw
+}  // namespace fw

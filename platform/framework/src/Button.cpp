@@ -5,10 +5,16 @@
 
 namespace fw {
 namespace {
-ButtonWidget* AsButton(QWidget* w) { return dynamic_cast<ButtonWidget*>(w); }
-} // namespace
+ButtonWidget* AsButton(QWidget* w)
+{
+    return dynamic_cast<ButtonWidget*>(w);
+}
+}  // namespace
 
-bool CButton::SubclassDlgItem(int id, CDialog& parent) { return SubclassWindow(parent.ClaimItem(id, *this)); }
+bool CButton::SubclassDlgItem(int id, CDialog& parent)
+{
+    return SubclassWindow(parent.ClaimItem(id, *this));
+}
 
 bool CButton::SubclassWindow(QWidget* buttonWidget)
 {
@@ -58,4 +64,4 @@ int CButton::GetDlgCtrlID() const
     return b ? b->Id() : 0;
 }
 
-} // namespace fw
+}  // namespace fw

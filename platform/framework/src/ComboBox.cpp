@@ -5,10 +5,16 @@
 
 namespace fw {
 namespace {
-QComboBox* AsCombo(QWidget* w) { return dynamic_cast<ComboWidget*>(w); }
-} // namespace
+QComboBox* AsCombo(QWidget* w)
+{
+    return dynamic_cast<ComboWidget*>(w);
+}
+}  // namespace
 
-bool CComboBox::SubclassDlgItem(int id, CDialog& parent) { return SubclassWindow(parent.ClaimItem(id, *this)); }
+bool CComboBox::SubclassDlgItem(int id, CDialog& parent)
+{
+    return SubclassWindow(parent.ClaimItem(id, *this));
+}
 
 bool CComboBox::SubclassWindow(QWidget* comboWidget)
 {
@@ -25,7 +31,7 @@ int CComboBox::AddString(const std::string& text)
         return CB_ERR;
     c->addItem(QString::fromLocal8Bit(text.c_str()));
     if (c->count() == 1)
-        c->setCurrentIndex(-1); // a new list has no selection until one is set
+        c->setCurrentIndex(-1);  // a new list has no selection until one is set
     return c->count() - 1;
 }
 
@@ -68,4 +74,4 @@ std::string CComboBox::GetLBText(int index) const
     return c->itemText(index).toLocal8Bit().toStdString();
 }
 
-} // namespace fw
+}  // namespace fw

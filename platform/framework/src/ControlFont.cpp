@@ -19,4 +19,4 @@ QFont FontFor(const FontSpec* font)
     return f;
 }
 
-} // namespace fw
+}  // namespace fw

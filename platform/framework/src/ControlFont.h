@@ -11,4 +11,4 @@ QFont ControlFont();
 // The control font when font is null.
 QFont FontFor(const FontSpec* font);
 
-} // namespace fw
+}  // namespace fw

@@ -17,7 +17,10 @@
 namespace fw {
 namespace {
 
-COLORREF FromQColor(const QColor& c) { return RGB(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())); }
+COLORREF FromQColor(const QColor& c)
+{
+    return RGB(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
+}
 
 unsigned KeyFlags(const QMouseEvent* e)
 {
@@ -33,12 +36,21 @@ unsigned KeyFlags(const QMouseEvent* e)
     return f;
 }
 
-Point ToPoint(QPoint p) { return {p.x(), p.y()}; }
+Point ToPoint(QPoint p)
+{
+    return {p.x(), p.y()};
+}
 
-} // namespace
+}  // namespace
 
-COLORREF DialogGround() { return FromQColor(QApplication::palette().color(QPalette::Window)); }
-COLORREF DialogTextColor() { return FromQColor(QApplication::palette().color(QPalette::WindowText)); }
+COLORREF DialogGround()
+{
+    return FromQColor(QApplication::palette().color(QPalette::Window));
+}
+COLORREF DialogTextColor()
+{
+    return FromQColor(QApplication::palette().color(QPalette::WindowText));
+}
 
 QString StripMnemonic(const QString& text)
 {
@@ -94,9 +106,14 @@ void DrawnWidget::paintEvent(QPaintEvent*)
 
 // --- ButtonWidget --------------------------------------------------------
 
-ButtonWidget::ButtonWidget(QWidget* parent, CDialog& dialog, int id) : DrawnWidget(parent), m_dialog(dialog), m_id(id) {}
+ButtonWidget::ButtonWidget(QWidget* parent, CDialog& dialog, int id) : DrawnWidget(parent), m_dialog(dialog), m_id(id)
+{
+}
 
-unsigned ButtonWidget::ItemState() const { return (m_down ? ODS_SELECTED : 0u) | (hasFocus() ? ODS_FOCUS : 0u); }
+unsigned ButtonWidget::ItemState() const
+{
+    return (m_down ? ODS_SELECTED : 0u) | (hasFocus() ? ODS_FOCUS : 0u);
+}
 
 void ButtonWidget::PaintWhole(Canvas& canvas)
 {
@@ -124,7 +141,10 @@ void ButtonWidget::SetDown(bool down)
     DrawAction(ODA_SELECT);
 }
 
-void ButtonWidget::Notify(int code) { m_dialog.OnCommand(m_id, code); }
+void ButtonWidget::Notify(int code)
+{
+    m_dialog.OnCommand(m_id, code);
+}
 
 void ButtonWidget::mousePressEvent(QMouseEvent* e)
 {
@@ -181,12 +201,15 @@ void ButtonWidget::mouseDoubleClickEvent(QMouseEvent* e)
         DefaultLButtonDblClk();
 }
 
-void ButtonWidget::DefaultLButtonDblClk() { Notify(BN_DOUBLECLICKED); }
+void ButtonWidget::DefaultLButtonDblClk()
+{
+    Notify(BN_DOUBLECLICKED);
+}
 
 void ButtonWidget::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() != Qt::Key_Space) {
-        e->ignore(); // Enter, Escape and the rest belong to the dialog
+        e->ignore();  // Enter, Escape and the rest belong to the dialog
         return;
     }
     if (!e->isAutoRepeat()) {
@@ -208,7 +231,10 @@ void ButtonWidget::keyReleaseEvent(QKeyEvent* e)
     Notify(BN_CLICKED);
 }
 
-void ButtonWidget::focusInEvent(QFocusEvent*) { DrawAction(ODA_FOCUS); }
+void ButtonWidget::focusInEvent(QFocusEvent*)
+{
+    DrawAction(ODA_FOCUS);
+}
 
 void ButtonWidget::focusOutEvent(QFocusEvent*)
 {
@@ -248,7 +274,7 @@ ScrollBarWidget::ScrollBarWidget(QWidget* parent, CDialog& dialog, int id)
     setSingleStep(1);
     setPageStep(1);
     setTracking(true);
-    setInvertedControls(false); // Right and End move the thumb right
+    setInvertedControls(false);  // Right and End move the thumb right
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int a) { OnAction(a); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] { Deliver(SB_THUMBPOSITION, sliderPosition()); });
 }
@@ -264,17 +290,30 @@ void ScrollBarWidget::OnAction(int action)
 {
     unsigned code = 0;
     switch (action) {
-    case SliderSingleStepSub: code = SB_LINELEFT; break;
-    case SliderSingleStepAdd: code = SB_LINERIGHT; break;
-    case SliderPageStepSub: code = SB_PAGELEFT; break;
-    case SliderPageStepAdd: code = SB_PAGERIGHT; break;
-    case SliderToMinimum: code = SB_LEFT; break;
-    case SliderToMaximum: code = SB_RIGHT; break;
+    case SliderSingleStepSub:
+        code = SB_LINELEFT;
+        break;
+    case SliderSingleStepAdd:
+        code = SB_LINERIGHT;
+        break;
+    case SliderPageStepSub:
+        code = SB_PAGELEFT;
+        break;
+    case SliderPageStepAdd:
+        code = SB_PAGERIGHT;
+        break;
+    case SliderToMinimum:
+        code = SB_LEFT;
+        break;
+    case SliderToMaximum:
+        code = SB_RIGHT;
+        break;
     case SliderMove:
         // The thumb follows the drag; the dialog hears where it is.
         Deliver(SB_THUMBTRACK, sliderPosition());
         return;
-    default: return;
+    default:
+        return;
     }
     // The bar does not move itself: the dialog sets the position.
     setSliderPosition(value());
@@ -320,9 +359,15 @@ void ScrollBarWidget::keyReleaseEvent(QKeyEvent* e)
     EndScroll();
 }
 
-void ScrollBarWidget::wheelEvent(QWheelEvent* e) { e->ignore(); }
+void ScrollBarWidget::wheelEvent(QWheelEvent* e)
+{
+    e->ignore();
+}
 
-void ScrollBarWidget::contextMenuEvent(QContextMenuEvent* e) { e->ignore(); }
+void ScrollBarWidget::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->ignore();
+}
 
 // --- ComboWidget ---------------------------------------------------------
 
@@ -332,4 +377,4 @@ ComboWidget::ComboWidget(QWidget* parent, CDialog& dialog, int id) : QComboBox(p
     connect(this, &QComboBox::activated, this, [&dialog, id](int) { dialog.OnCommand(id, CBN_SELCHANGE); });
 }
 
-} // namespace fw
+}  // namespace fw

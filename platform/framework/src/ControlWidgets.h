@@ -74,8 +74,8 @@ private:
     CDialog& m_dialog;
     int m_id;
     CButton* m_owner = nullptr;
-    bool m_pressed = false; // mouse or space held since a press on the button
-    bool m_down = false;    // drawn pushed
+    bool m_pressed = false;  // mouse or space held since a press on the button
+    bool m_down = false;     // drawn pushed
 };
 
 class StaticWidget final : public DrawnWidget {
@@ -126,4 +126,4 @@ public:
 // Template texts: "&&" shows one ampersand, a single one marks a mnemonic.
 QString StripMnemonic(const QString& text);
 
-} // namespace fw
+}  // namespace fw

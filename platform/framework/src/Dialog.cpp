@@ -70,7 +70,9 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent, CDialog& dialog)
         w = new ComboWidget(parent, dialog, c.id);
         break;
     }
-    w->setFocusPolicy(tab ? Qt::StrongFocus : (c.kind == ControlKind::Static || c.kind == ControlKind::Text ? Qt::NoFocus : Qt::ClickFocus));
+    w->setFocusPolicy(
+        tab ? Qt::StrongFocus
+            : (c.kind == ControlKind::Static || c.kind == ControlKind::Text ? Qt::NoFocus : Qt::ClickFocus));
     if (c.kind == ControlKind::DropDownList) {
         // The template's height is that of the dropped list; the field
         // itself is one line.
@@ -83,7 +85,7 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent, CDialog& dialog)
     return w;
 }
 
-} // namespace
+}  // namespace
 
 class CDialog::ModalLoop {
 public:
@@ -167,7 +169,7 @@ int CDialog::DoModal(CWnd* parent)
     w->show();
     if (setFocus)
         FocusFirstTabStop();
-    if (!m_endRequested) { // OnInitDialog may have ended it already
+    if (!m_endRequested) {  // OnInitDialog may have ended it already
         m_loop = std::make_unique<ModalLoop>();
         m_loop->loop.exec();
         m_loop.reset();
@@ -273,9 +275,15 @@ std::string CDialog::GetDlgItemText(int id) const
     return {};
 }
 
-void CDialog::OnOK() { EndDialog(IDOK); }
+void CDialog::OnOK()
+{
+    EndDialog(IDOK);
+}
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 bool CDialog::OnCommand(int id, int)
 {
@@ -290,7 +298,10 @@ bool CDialog::OnCommand(int id, int)
     return false;
 }
 
-void CDialog::OnPaint(Canvas& canvas) { canvas.FillRect(GetClientRect(), DialogGround()); }
+void CDialog::OnPaint(Canvas& canvas)
+{
+    canvas.FillRect(GetClientRect(), DialogGround());
+}
 
 void CDialog::OnHScroll(unsigned, unsigned, CScrollBar*) {}
 
@@ -348,4 +359,4 @@ void DialogWidget::closeEvent(QCloseEvent* e)
     m_owner.OnCommand(IDCANCEL, BN_CLICKED);
 }
 
-} // namespace fw
+}  // namespace fw

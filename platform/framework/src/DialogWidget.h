@@ -22,4 +22,4 @@ private:
     CDialog& m_owner;
 };
 
-} // namespace fw
+}  // namespace fw

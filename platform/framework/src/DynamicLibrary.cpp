@@ -18,7 +18,7 @@ private:
     void* m_handle;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<DynamicLibrary> SystemLibraryLoader::Load(const std::string& fileName)
 {
@@ -30,4 +30,4 @@ std::unique_ptr<DynamicLibrary> SystemLibraryLoader::Load(const std::string& fil
     return std::make_unique<SharedObject>(handle);
 }
 
-} // namespace fw
+}  // namespace fw

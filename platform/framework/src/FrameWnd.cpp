@@ -20,7 +20,8 @@ protected:
         // The close box does what the owner says (Exit); run it from the
         // event loop so the widget is not deleted inside its own handler.
         event->ignore();
-        QMetaObject::invokeMethod(this, [o = &m_owner] { o->OnClose(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [o = &m_owner] { o->OnClose(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -41,10 +42,9 @@ Qt::WindowFlags FlagsFor(std::uint32_t style)
     return f;
 }
 
-} // namespace
+}  // namespace
 
-void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect& rect,
-                       const MenuTemplate* menu)
+void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect& rect, const MenuTemplate* menu)
 {
     auto* w = new FrameWidget(*this);
     w->setWindowFlags(FlagsFor(style));
@@ -61,7 +61,8 @@ void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect
                 a->setObjectName(QStringLiteral("cmd_%1").arg(item.id));
                 // Queued: a command may destroy the frame, never inside the menu's own code.
                 QObject::connect(a, &QAction::triggered, w, [this, id = item.id] {
-                    QMetaObject::invokeMethod(Widget(), [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        Widget(), [this, id] { OnCommand(id); }, Qt::QueuedConnection);
                 });
             }
         }
@@ -76,7 +77,10 @@ void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect
         w->show();
 }
 
-QWidget* CFrameWnd::ClientParent() const { return m_client; }
+QWidget* CFrameWnd::ClientParent() const
+{
+    return m_client;
+}
 
 int CFrameWnd::NonClientHeight() const
 {
@@ -110,4 +114,4 @@ std::string CFrameWnd::GetWindowText() const
     return Widget() ? Widget()->windowTitle().toStdString() : std::string();
 }
 
-} // namespace fw
+}  // namespace fw

@@ -12,7 +12,10 @@ namespace {
 
 // Outlines and fills of a rectangle stay inside it: Qt's rectangle of
 // w x h pixels spans w + 1 columns when outlined, so shrink it by one.
-QRect OutlineRect(const Rect& r) { return QRect(r.left, r.top, r.Width() - 1, r.Height() - 1); }
+QRect OutlineRect(const Rect& r)
+{
+    return QRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+}
 
 double AngleDegrees(const Rect& box, Point p)
 {
@@ -21,9 +24,12 @@ double AngleDegrees(const Rect& box, Point p)
     return std::atan2(-(p.y - cy), p.x - cx) * 180.0 / std::numbers::pi;
 }
 
-} // namespace
+}  // namespace
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 QtCanvas::QtCanvas(QPainter& painter, const QFont& font) : m_painter(painter), m_font(font)
 {
@@ -87,7 +93,10 @@ void QtCanvas::Arc(const Rect& box, Point start, Point end)
     m_painter.drawArc(OutlineRect(box), int(std::lround(a0 * 16)), int(std::lround(span * 16)));
 }
 
-void QtCanvas::MoveTo(Point p) { m_pos = p; }
+void QtCanvas::MoveTo(Point p)
+{
+    m_pos = p;
+}
 
 void QtCanvas::LineTo(Point p)
 {
@@ -120,4 +129,4 @@ void QtCanvas::DrawBitmap(Point dest, const Bitmap& bitmap)
         m_painter.drawImage(QPoint(dest.x, dest.y), px->image);
 }
 
-} // namespace fw
+}  // namespace fw

@@ -34,4 +34,4 @@ private:
     Point m_pos;
 };
 
-} // namespace fw
+}  // namespace fw

@@ -26,11 +26,20 @@ void QtUserInterface::MessageBox(const std::string& text)
         QApplication::restoreOverrideCursor();
 }
 
-void QtUserInterface::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void QtUserInterface::BeginWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-void QtUserInterface::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+void QtUserInterface::EndWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
 
-void QtUserInterface::Beep() { QApplication::beep(); }
+void QtUserInterface::Beep()
+{
+    QApplication::beep();
+}
 
 void QtUserInterface::ShowHelpIndex(const std::string& helpFile)
 {
@@ -51,4 +60,4 @@ void QtUserInterface::ShowHelpIndex(const std::string& helpFile)
     m_help->raise();
 }
 
-} // namespace fw
+}  // namespace fw

@@ -7,10 +7,16 @@
 namespace fw {
 namespace {
 
-std::string PointText(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
-std::string RectText(const Rect& r) { return PointText({r.left, r.top}) + "-" + PointText({r.right, r.bottom}); }
+std::string PointText(Point p)
+{
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+std::string RectText(const Rect& r)
+{
+    return PointText({r.left, r.top}) + "-" + PointText({r.right, r.bottom});
+}
 
-} // namespace
+}  // namespace
 
 std::string RecordingCanvas::ColorText(COLORREF c)
 {
@@ -20,9 +26,15 @@ std::string RecordingCanvas::ColorText(COLORREF c)
 }
 
 namespace {
-std::string PenText(const Pen& p) { return "pen " + RecordingCanvas::ColorText(p.color) + "/" + std::to_string(p.width); }
-std::string BrushText(const Brush& b) { return "brush " + RecordingCanvas::ColorText(b.color); }
-} // namespace
+std::string PenText(const Pen& p)
+{
+    return "pen " + RecordingCanvas::ColorText(p.color) + "/" + std::to_string(p.width);
+}
+std::string BrushText(const Brush& b)
+{
+    return "brush " + RecordingCanvas::ColorText(b.color);
+}
+}  // namespace
 
 void RecordingCanvas::SelectFont(const FontSpec* font)
 {
@@ -52,7 +64,10 @@ void RecordingCanvas::Arc(const Rect& box, Point start, Point end)
                     PenText(CurrentPen()));
 }
 
-void RecordingCanvas::MoveTo(Point p) { m_pos = p; }
+void RecordingCanvas::MoveTo(Point p)
+{
+    m_pos = p;
+}
 
 void RecordingCanvas::LineTo(Point p)
 {
@@ -79,4 +94,4 @@ void RecordingCanvas::DrawBitmap(Point dest, const Bitmap& bitmap)
                     std::to_string(s.cx) + "x" + std::to_string(s.cy));
 }
 
-} // namespace fw
+}  // namespace fw

@@ -7,10 +7,16 @@
 
 namespace fw {
 namespace {
-QScrollBar* AsBar(QWidget* w) { return dynamic_cast<ScrollBarWidget*>(w); }
-} // namespace
+QScrollBar* AsBar(QWidget* w)
+{
+    return dynamic_cast<ScrollBarWidget*>(w);
+}
+}  // namespace
 
-bool CScrollBar::SubclassDlgItem(int id, CDialog& parent) { return SubclassWindow(parent.ClaimItem(id, *this)); }
+bool CScrollBar::SubclassDlgItem(int id, CDialog& parent)
+{
+    return SubclassWindow(parent.ClaimItem(id, *this));
+}
 
 bool CScrollBar::SubclassWindow(QWidget* scrollBarWidget)
 {
@@ -55,4 +61,4 @@ int CScrollBar::GetScrollPos() const
     return b ? b->value() : 0;
 }
 
-} // namespace fw
+}  // namespace fw

@@ -6,10 +6,16 @@
 
 namespace fw {
 namespace {
-StaticWidget* AsStatic(QWidget* w) { return dynamic_cast<StaticWidget*>(w); }
-} // namespace
+StaticWidget* AsStatic(QWidget* w)
+{
+    return dynamic_cast<StaticWidget*>(w);
+}
+}  // namespace
 
-bool CStatic::SubclassDlgItem(int id, CDialog& parent) { return SubclassWindow(parent.ClaimItem(id, *this)); }
+bool CStatic::SubclassDlgItem(int id, CDialog& parent)
+{
+    return SubclassWindow(parent.ClaimItem(id, *this));
+}
 
 bool CStatic::SubclassWindow(QWidget* staticWidget)
 {
@@ -21,7 +27,10 @@ bool CStatic::SubclassWindow(QWidget* staticWidget)
     return true;
 }
 
-void CStatic::EraseBackground(Canvas& canvas) const { canvas.FillRect(GetClientRect(), DialogGround()); }
+void CStatic::EraseBackground(Canvas& canvas) const
+{
+    canvas.FillRect(GetClientRect(), DialogGround());
+}
 
 void CStatic::OnPaint(Canvas& canvas)
 {
@@ -42,4 +51,4 @@ std::string CStatic::GetWindowText() const
     return s ? StripMnemonic(s->Text()).toLocal8Bit().toStdString() : std::string();
 }
 
-} // namespace fw
+}  // namespace fw

@@ -10,8 +10,14 @@
 namespace fw::testing {
 namespace {
 
-QWidget* W(CWnd& window) { return window.Widget(); }
-QPoint Q(Point p) { return QPoint(p.x, p.y); }
+QWidget* W(CWnd& window)
+{
+    return window.Widget();
+}
+QPoint Q(Point p)
+{
+    return QPoint(p.x, p.y);
+}
 
 int g_argc = 1;
 char g_arg0[] = "test";
@@ -35,20 +41,29 @@ Image FromQImage(const QImage& source)
 Qt::Key ToQtKey(Key k)
 {
     switch (k) {
-    case Key::Escape: return Qt::Key_Escape;
-    case Key::Enter: return Qt::Key_Return;
-    case Key::Space: return Qt::Key_Space;
-    case Key::Left: return Qt::Key_Left;
-    case Key::Right: return Qt::Key_Right;
-    case Key::Home: return Qt::Key_Home;
-    case Key::End: return Qt::Key_End;
-    case Key::PageUp: return Qt::Key_PageUp;
-    case Key::PageDown: return Qt::Key_PageDown;
+    case Key::Escape:
+        return Qt::Key_Escape;
+    case Key::Enter:
+        return Qt::Key_Return;
+    case Key::Space:
+        return Qt::Key_Space;
+    case Key::Left:
+        return Qt::Key_Left;
+    case Key::Right:
+        return Qt::Key_Right;
+    case Key::Home:
+        return Qt::Key_Home;
+    case Key::End:
+        return Qt::Key_End;
+    case Key::PageUp:
+        return Qt::Key_PageUp;
+    case Key::PageDown:
+        return Qt::Key_PageDown;
     }
     return Qt::Key_unknown;
 }
 
-} // namespace
+}  // namespace
 
 void EnsureApplication()
 {
@@ -62,11 +77,20 @@ void EnsureApplication()
     QApplication::setPalette(p);
 }
 
-void ProcessEvents() { QApplication::processEvents(); }
+void ProcessEvents()
+{
+    QApplication::processEvents();
+}
 
-bool WaitExposed(CWnd& window) { return QTest::qWaitForWindowExposed(W(window)->window()); }
+bool WaitExposed(CWnd& window)
+{
+    return QTest::qWaitForWindowExposed(W(window)->window());
+}
 
-void MousePress(CWnd& window, Point client) { QTest::mousePress(W(window), Qt::LeftButton, {}, Q(client)); }
+void MousePress(CWnd& window, Point client)
+{
+    QTest::mousePress(W(window), Qt::LeftButton, {}, Q(client));
+}
 
 void MouseMove(CWnd& window, Point client)
 {
@@ -76,7 +100,10 @@ void MouseMove(CWnd& window, Point client)
     QApplication::sendEvent(W(window), &e);
 }
 
-void MouseRelease(CWnd& window, Point client) { QTest::mouseRelease(W(window), Qt::LeftButton, {}, Q(client)); }
+void MouseRelease(CWnd& window, Point client)
+{
+    QTest::mouseRelease(W(window), Qt::LeftButton, {}, Q(client));
+}
 
 void Click(CWnd& window, Point client)
 {
@@ -91,9 +118,15 @@ void DoubleClick(CWnd& window, Point client)
     MouseRelease(window, client);
 }
 
-void MouseDoubleClick(CWnd& window, Point client) { QTest::mouseDClick(W(window), Qt::LeftButton, {}, Q(client)); }
+void MouseDoubleClick(CWnd& window, Point client)
+{
+    QTest::mouseDClick(W(window), Qt::LeftButton, {}, Q(client));
+}
 
-void PressKey(CWnd& window, Key key) { QTest::keyClick(W(window), ToQtKey(key)); }
+void PressKey(CWnd& window, Key key)
+{
+    QTest::keyClick(W(window), ToQtKey(key));
+}
 
 bool Image::SavePng(const std::string& path) const
 {
@@ -106,7 +139,10 @@ bool Image::SavePng(const std::string& path) const
     return img.save(QString::fromStdString(path), "PNG");
 }
 
-Image Grab(CWnd& window) { return FromQImage(W(window)->grab().toImage()); }
+Image Grab(CWnd& window)
+{
+    return FromQImage(W(window)->grab().toImage());
+}
 
 Image ControlImage(CWnd& control)
 {
@@ -132,6 +168,9 @@ PaintCounter::PaintCounter(CWnd& window) : m_filter(std::make_unique<Filter>())
 
 PaintCounter::~PaintCounter() = default;
 
-int PaintCounter::Count() const { return m_filter->count; }
+int PaintCounter::Count() const
+{
+    return m_filter->count;
+}
 
-} // namespace fw::testing
+}  // namespace fw::testing

@@ -11,8 +11,14 @@
 namespace fw {
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF FromQColor(const QColor& c) { return RGB(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())); }
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+COLORREF FromQColor(const QColor& c)
+{
+    return RGB(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
+}
 
 std::string JoinArguments(int argc, char** argv)
 {
@@ -25,7 +31,7 @@ std::string JoinArguments(int argc, char** argv)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 CWinApp::CWinApp(int& argc, char** argv)
     : m_qapp(std::make_unique<QApplication>(argc, argv)), m_commandLine(JoinArguments(argc, argv))
@@ -40,11 +46,14 @@ int CWinApp::Run()
     if (!InitInstance())
         return 0;
     if (!m_pMainWnd || !m_pMainWnd->IsWindow())
-        return 0; // the main window went away during start-up
+        return 0;  // the main window went away during start-up
     return QApplication::exec();
 }
 
-void CWinApp::QuitMessageLoop() { QCoreApplication::exit(0); }
+void CWinApp::QuitMessageLoop()
+{
+    QCoreApplication::exit(0);
+}
 
 void CWinApp::SetDialogBkColor(COLORREF ground, COLORREF text)
 {
@@ -83,6 +92,9 @@ SystemColors CurrentSystemColors()
             FromQColor(p.color(QPalette::Button))};
 }
 
-COLORREF GetPanelColor(int index) { return PanelColor(index, CurrentSystemColors()); }
+COLORREF GetPanelColor(int index)
+{
+    return PanelColor(index, CurrentSystemColors());
+}
 
-} // namespace fw
+}  // namespace fw

@@ -18,4 +18,4 @@ bool SetWindowIcon(CWnd& window, int iconId)
     return true;
 }
 
-} // namespace fw
+}  // namespace fw

@@ -29,7 +29,7 @@ void DeleteChildWindowsFirst(QWidget* widget)
             delete child.data();
     }
 }
-} // namespace
+}  // namespace
 
 CWnd::~CWnd()
 {
@@ -105,7 +105,7 @@ void CWnd::DestroyWindow()
         return;
     DeleteChildWindowsFirst(m_widget);
     if (m_widget)
-        delete m_widget; // the destroyed signal clears m_widget and runs PostNcDestroy
+        delete m_widget;  // the destroyed signal clears m_widget and runs PostNcDestroy
 }
 
-} // namespace fw
+}  // namespace fw

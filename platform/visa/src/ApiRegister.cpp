@@ -11,130 +11,188 @@ namespace {
 constexpr ViBusSize kPageSize = 0x40;
 
 // Addresses of a window: a fixed prefix, the session id, the offset.
-ViBusAddress TokenBase(ViSession id, ViBusAddress offset) {
+ViBusAddress TokenBase(ViSession id, ViBusAddress offset)
+{
 #if UINTPTR_MAX > 0xFFFFFFFFu
-  return (ViBusAddress{0xA16A} << 48) | (ViBusAddress{id} << 16) | offset;
+    return (ViBusAddress{0xA16A} << 48) | (ViBusAddress{id} << 16) | offset;
 #else
-  return 0x80000000u | ((id & 0x7FFFu) << 16) | offset;
+    return 0x80000000u | ((id & 0x7FFFu) << 16) | offset;
 #endif
 }
 
-ViStatus RegisterSession(ViSession vi, std::shared_ptr<Session>& out) {
-  out = FindSession(vi, SessionKind::Instrument);
-  if (!out) return VI_ERROR_INV_OBJECT;
-  return out->device->HasRegisters() ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+ViStatus RegisterSession(ViSession vi, std::shared_ptr<Session>& out)
+{
+    out = FindSession(vi, SessionKind::Instrument);
+    if (!out)
+        return VI_ERROR_INV_OBJECT;
+    return out->device->HasRegisters() ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
 }
 
-ViStatus In(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUInt32& value) {
-  std::shared_ptr<Session> s;
-  if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS) return status;
-  if (space != VI_A16_SPACE) return VI_ERROR_INV_SPACE;
-  if (offset >= kPageSize) return VI_ERROR_INV_OFFSET;
-  return s->device->ReadRegister(static_cast<std::uint32_t>(offset), width, value);
+ViStatus In(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUInt32& value)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (space != VI_A16_SPACE)
+        return VI_ERROR_INV_SPACE;
+    if (offset >= kPageSize)
+        return VI_ERROR_INV_OFFSET;
+    return s->device->ReadRegister(static_cast<std::uint32_t>(offset), width, value);
 }
 
-ViStatus Out(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUInt32 value) {
-  std::shared_ptr<Session> s;
-  if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS) return status;
-  if (space != VI_A16_SPACE) return VI_ERROR_INV_SPACE;
-  if (offset >= kPageSize) return VI_ERROR_INV_OFFSET;
-  return s->device->WriteRegister(static_cast<std::uint32_t>(offset), width, value);
+ViStatus Out(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUInt32 value)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (space != VI_A16_SPACE)
+        return VI_ERROR_INV_SPACE;
+    if (offset >= kPageSize)
+        return VI_ERROR_INV_OFFSET;
+    return s->device->WriteRegister(static_cast<std::uint32_t>(offset), width, value);
 }
 
 // The page offset an address of the session's window stands for.
-ViStatus Decode(ViSession vi, ViAddr address, int width, std::shared_ptr<Session>& s, std::uint32_t& offset) {
-  if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS) return status;
-  std::lock_guard lock(s->mutex);
-  if (!s->window) return VI_ERROR_WINDOW_NMAPPED;
-  const auto token = static_cast<ViBusAddress>(reinterpret_cast<std::uintptr_t>(address));
-  const MappedWindow& w = *s->window;
-  if (token < w.base || token - w.base >= w.size || w.size - (token - w.base) < static_cast<ViBusSize>(width))
-    return VI_ERROR_INV_OFFSET;
-  offset = static_cast<std::uint32_t>(w.offset + (token - w.base));
-  return VI_SUCCESS;
+ViStatus Decode(ViSession vi, ViAddr address, int width, std::shared_ptr<Session>& s, std::uint32_t& offset)
+{
+    if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS)
+        return status;
+    std::lock_guard lock(s->mutex);
+    if (!s->window)
+        return VI_ERROR_WINDOW_NMAPPED;
+    const auto token = static_cast<ViBusAddress>(reinterpret_cast<std::uintptr_t>(address));
+    const MappedWindow& w = *s->window;
+    if (token < w.base || token - w.base >= w.size || w.size - (token - w.base) < static_cast<ViBusSize>(width))
+        return VI_ERROR_INV_OFFSET;
+    offset = static_cast<std::uint32_t>(w.offset + (token - w.base));
+    return VI_SUCCESS;
 }
 
 template <typename T>
-ViStatus Peek(ViSession vi, ViAddr address, T* value) {
-  std::shared_ptr<Session> s;
-  std::uint32_t offset = 0;
-  if (const ViStatus status = Decode(vi, address, sizeof(T), s, offset); status != VI_SUCCESS) return status;
-  if (!value) return VI_ERROR_USER_BUF;
-  ViUInt32 raw = 0;
-  const ViStatus status = s->device->ReadRegister(offset, sizeof(T), raw);
-  if (status == VI_SUCCESS) *value = static_cast<T>(raw);
-  return status;
+ViStatus Peek(ViSession vi, ViAddr address, T* value)
+{
+    std::shared_ptr<Session> s;
+    std::uint32_t offset = 0;
+    if (const ViStatus status = Decode(vi, address, sizeof(T), s, offset); status != VI_SUCCESS)
+        return status;
+    if (!value)
+        return VI_ERROR_USER_BUF;
+    ViUInt32 raw = 0;
+    const ViStatus status = s->device->ReadRegister(offset, sizeof(T), raw);
+    if (status == VI_SUCCESS)
+        *value = static_cast<T>(raw);
+    return status;
 }
 
-ViStatus Poke(ViSession vi, ViAddr address, int width, ViUInt32 value) {
-  std::shared_ptr<Session> s;
-  std::uint32_t offset = 0;
-  if (const ViStatus status = Decode(vi, address, width, s, offset); status != VI_SUCCESS) return status;
-  return s->device->WriteRegister(offset, width, value);
+ViStatus Poke(ViSession vi, ViAddr address, int width, ViUInt32 value)
+{
+    std::shared_ptr<Session> s;
+    std::uint32_t offset = 0;
+    if (const ViStatus status = Decode(vi, address, width, s, offset); status != VI_SUCCESS)
+        return status;
+    return s->device->WriteRegister(offset, width, value);
 }
 
 template <typename T>
-ViStatus InTo(ViSession vi, ViUInt16 space, ViBusAddress offset, T* value) {
-  if (!value) return VI_ERROR_USER_BUF;
-  ViUInt32 raw = 0;
-  const ViStatus status = In(vi, space, offset, sizeof(T), raw);
-  if (status == VI_SUCCESS) *value = static_cast<T>(raw);
-  return status;
+ViStatus InTo(ViSession vi, ViUInt16 space, ViBusAddress offset, T* value)
+{
+    if (!value)
+        return VI_ERROR_USER_BUF;
+    ViUInt32 raw = 0;
+    const ViStatus status = In(vi, space, offset, sizeof(T), raw);
+    if (status == VI_SUCCESS)
+        *value = static_cast<T>(raw);
+    return status;
 }
 
 }  // namespace
 
 extern "C" {
 
-VI_API ViStatus viIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt8 val8) {
-  return InTo(vi, space, offset, val8);
+VI_API ViStatus viIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt8 val8)
+{
+    return InTo(vi, space, offset, val8);
 }
-VI_API ViStatus viIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 val16) {
-  return InTo(vi, space, offset, val16);
+VI_API ViStatus viIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 val16)
+{
+    return InTo(vi, space, offset, val16);
 }
-VI_API ViStatus viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 val32) {
-  return InTo(vi, space, offset, val32);
+VI_API ViStatus viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 val32)
+{
+    return InTo(vi, space, offset, val32);
 }
-VI_API ViStatus viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 val8) {
-  return Out(vi, space, offset, 1, val8);
+VI_API ViStatus viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 val8)
+{
+    return Out(vi, space, offset, 1, val8);
 }
-VI_API ViStatus viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 val16) {
-  return Out(vi, space, offset, 2, val16);
+VI_API ViStatus viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 val16)
+{
+    return Out(vi, space, offset, 2, val16);
 }
-VI_API ViStatus viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 val32) {
-  return Out(vi, space, offset, 4, val32);
+VI_API ViStatus viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 val32)
+{
+    return Out(vi, space, offset, 4, val32);
 }
 
 VI_API ViStatus viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset, ViBusSize mapSize,
-                             ViBoolean access, ViAddr /*suggested*/, ViPAddr address) {
-  std::shared_ptr<Session> s;
-  if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS) return status;
-  if (!address) return VI_ERROR_USER_BUF;
-  if (mapSpace != VI_A16_SPACE) return VI_ERROR_INV_SPACE;
-  if (access != VI_FALSE) return VI_ERROR_INV_ACC_MODE;
-  if (mapOffset >= kPageSize) return VI_ERROR_INV_OFFSET;
-  if (mapSize == 0 || mapSize > kPageSize - mapOffset) return VI_ERROR_INV_SIZE;
-  std::lock_guard lock(s->mutex);
-  if (s->window) return VI_ERROR_WINDOW_MAPPED;
-  s->window = MappedWindow{TokenBase(s->id, mapOffset), mapOffset, mapSize};
-  *address = reinterpret_cast<ViAddr>(static_cast<std::uintptr_t>(s->window->base));
-  return VI_SUCCESS;
+                             ViBoolean access, ViAddr /*suggested*/, ViPAddr address)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (!address)
+        return VI_ERROR_USER_BUF;
+    if (mapSpace != VI_A16_SPACE)
+        return VI_ERROR_INV_SPACE;
+    if (access != VI_FALSE)
+        return VI_ERROR_INV_ACC_MODE;
+    if (mapOffset >= kPageSize)
+        return VI_ERROR_INV_OFFSET;
+    if (mapSize == 0 || mapSize > kPageSize - mapOffset)
+        return VI_ERROR_INV_SIZE;
+    std::lock_guard lock(s->mutex);
+    if (s->window)
+        return VI_ERROR_WINDOW_MAPPED;
+    s->window = MappedWindow{TokenBase(s->id, mapOffset), mapOffset, mapSize};
+    *address = reinterpret_cast<ViAddr>(static_cast<std::uintptr_t>(s->window->base));
+    return VI_SUCCESS;
 }
 
-VI_API ViStatus viUnmapAddress(ViSession vi) {
-  std::shared_ptr<Session> s;
-  if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS) return status;
-  std::lock_guard lock(s->mutex);
-  if (!s->window) return VI_ERROR_WINDOW_NMAPPED;
-  s->window.reset();
-  return VI_SUCCESS;
+VI_API ViStatus viUnmapAddress(ViSession vi)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS)
+        return status;
+    std::lock_guard lock(s->mutex);
+    if (!s->window)
+        return VI_ERROR_WINDOW_NMAPPED;
+    s->window.reset();
+    return VI_SUCCESS;
 }
 
-VI_API ViStatus viPeek8(ViSession vi, ViAddr address, ViPUInt8 val8) { return Peek(vi, address, val8); }
-VI_API ViStatus viPeek16(ViSession vi, ViAddr address, ViPUInt16 val16) { return Peek(vi, address, val16); }
-VI_API ViStatus viPeek32(ViSession vi, ViAddr address, ViPUInt32 val32) { return Peek(vi, address, val32); }
-VI_API ViStatus viPoke8(ViSession vi, ViAddr address, ViUInt8 val8) { return Poke(vi, address, 1, val8); }
-VI_API ViStatus viPoke16(ViSession vi, ViAddr address, ViUInt16 val16) { return Poke(vi, address, 2, val16); }
-VI_API ViStatus viPoke32(ViSession vi, ViAddr address, ViUInt32 val32) { return Poke(vi, address, 4, val32); }
+VI_API ViStatus viPeek8(ViSession vi, ViAddr address, ViPUInt8 val8)
+{
+    return Peek(vi, address, val8);
+}
+VI_API ViStatus viPeek16(ViSession vi, ViAddr address, ViPUInt16 val16)
+{
+    return Peek(vi, address, val16);
+}
+VI_API ViStatus viPeek32(ViSession vi, ViAddr address, ViPUInt32 val32)
+{
+    return Peek(vi, address, val32);
+}
+VI_API ViStatus viPoke8(ViSession vi, ViAddr address, ViUInt8 val8)
+{
+    return Poke(vi, address, 1, val8);
+}
+VI_API ViStatus viPoke16(ViSession vi, ViAddr address, ViUInt16 val16)
+{
+    return Poke(vi, address, 2, val16);
+}
+VI_API ViStatus viPoke32(ViSession vi, ViAddr address, ViUInt32 val32)
+{
+    return Poke(vi, address, 4, val32);
+}
 
 }  // extern "C"

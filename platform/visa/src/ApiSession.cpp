@@ -12,17 +12,22 @@ using namespace visasim;
 
 namespace {
 
-ViStatus ParseName(ViSession rm, ViConstRsrc text, ResourceName& name) {
-  if (!FindSession(rm, SessionKind::ResourceManager)) return VI_ERROR_INV_OBJECT;
-  if (!text) return VI_ERROR_INV_RSRC_NAME;
-  const auto parsed = ParseResourceName(text);
-  if (!parsed) return VI_ERROR_INV_RSRC_NAME;
-  name = *parsed;
-  return VI_SUCCESS;
+ViStatus ParseName(ViSession rm, ViConstRsrc text, ResourceName& name)
+{
+    if (!FindSession(rm, SessionKind::ResourceManager))
+        return VI_ERROR_INV_OBJECT;
+    if (!text)
+        return VI_ERROR_INV_RSRC_NAME;
+    const auto parsed = ParseResourceName(text);
+    if (!parsed)
+        return VI_ERROR_INV_RSRC_NAME;
+    name = *parsed;
+    return VI_SUCCESS;
 }
 
-bool ValidMechanisms(ViUInt16 mechanism) {
-  return mechanism == VI_ALL_MECH || (mechanism != 0 && !(mechanism & ~(VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR)));
+bool ValidMechanisms(ViUInt16 mechanism)
+{
+    return mechanism == VI_ALL_MECH || (mechanism != 0 && !(mechanism & ~(VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR)));
 }
 
 constexpr ViAccessMode kAccessBits = VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOAD_CONFIG;
@@ -31,145 +36,198 @@ constexpr ViAccessMode kAccessBits = VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOA
 
 extern "C" {
 
-VI_API ViStatus viOpenDefaultRM(ViPSession vi) {
-  if (!vi) return VI_ERROR_USER_BUF;
-  *vi = VI_NULL;
-  Library& library = Library::Instance();
-  if (!library.BenchReady()) return VI_ERROR_SYSTEM_ERROR;
-  *vi = library.Sessions().Add(SessionKind::ResourceManager, VI_NULL)->id;
-  return VI_SUCCESS;
+VI_API ViStatus viOpenDefaultRM(ViPSession vi)
+{
+    if (!vi)
+        return VI_ERROR_USER_BUF;
+    *vi = VI_NULL;
+    Library& library = Library::Instance();
+    if (!library.BenchReady())
+        return VI_ERROR_SYSTEM_ERROR;
+    *vi = library.Sessions().Add(SessionKind::ResourceManager, VI_NULL)->id;
+    return VI_SUCCESS;
 }
 
-VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt,
-                           ViChar desc[]) {
-  if (vi) *vi = VI_NULL;
-  if (retCnt) *retCnt = 0;
-  if (!FindSession(sesn, SessionKind::ResourceManager)) return VI_ERROR_INV_OBJECT;
-  const auto expression = expr ? FindExpression::Compile(expr) : std::nullopt;
-  if (!expression) return VI_ERROR_INV_EXPR;
+VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt, ViChar desc[])
+{
+    if (vi)
+        *vi = VI_NULL;
+    if (retCnt)
+        *retCnt = 0;
+    if (!FindSession(sesn, SessionKind::ResourceManager))
+        return VI_ERROR_INV_OBJECT;
+    const auto expression = expr ? FindExpression::Compile(expr) : std::nullopt;
+    if (!expression)
+        return VI_ERROR_INV_EXPR;
 
-  std::vector<std::string> found;
-  for (const auto& device : Library::Instance().Devices()) {
-    const std::string name = device->Config().name.Canonical();
-    if (expression->Matches(name)) found.push_back(name);
-  }
-  if (found.empty()) return VI_ERROR_RSRC_NFOUND;
-  if (retCnt) *retCnt = static_cast<ViUInt32>(found.size());
-  if (desc) CopyText(found.front(), desc);
-  if (vi) {
-    auto list = Library::Instance().Sessions().Add(SessionKind::FindList, sesn);
+    std::vector<std::string> found;
+    for (const auto& device : Library::Instance().Devices()) {
+        const std::string name = device->Config().name.Canonical();
+        if (expression->Matches(name))
+            found.push_back(name);
+    }
+    if (found.empty())
+        return VI_ERROR_RSRC_NFOUND;
+    if (retCnt)
+        *retCnt = static_cast<ViUInt32>(found.size());
+    if (desc)
+        CopyText(found.front(), desc);
+    if (vi) {
+        auto list = Library::Instance().Sessions().Add(SessionKind::FindList, sesn);
+        std::lock_guard lock(list->mutex);
+        list->found = std::move(found);
+        list->next = 1;
+        *vi = list->id;
+    }
+    return VI_SUCCESS;
+}
+
+VI_API ViStatus viFindNext(ViFindList vi, ViChar desc[])
+{
+    const auto list = FindSession(vi, SessionKind::FindList);
+    if (!list)
+        return VI_ERROR_INV_OBJECT;
     std::lock_guard lock(list->mutex);
-    list->found = std::move(found);
-    list->next = 1;
-    *vi = list->id;
-  }
-  return VI_SUCCESS;
+    if (list->next >= list->found.size())
+        return VI_ERROR_RSRC_NFOUND;
+    if (desc)
+        CopyText(list->found[list->next], desc);
+    ++list->next;
+    return VI_SUCCESS;
 }
 
-VI_API ViStatus viFindNext(ViFindList vi, ViChar desc[]) {
-  const auto list = FindSession(vi, SessionKind::FindList);
-  if (!list) return VI_ERROR_INV_OBJECT;
-  std::lock_guard lock(list->mutex);
-  if (list->next >= list->found.size()) return VI_ERROR_RSRC_NFOUND;
-  if (desc) CopyText(list->found[list->next], desc);
-  ++list->next;
-  return VI_SUCCESS;
-}
-
-VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum) {
-  ResourceName name;
-  if (const ViStatus status = ParseName(rmSesn, rsrcName, name); status != VI_SUCCESS) return status;
-  if (intfType) *intfType = name.intfType;
-  if (intfNum) *intfNum = name.board;
-  return VI_SUCCESS;
+VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum)
+{
+    ResourceName name;
+    if (const ViStatus status = ParseName(rmSesn, rsrcName, name); status != VI_SUCCESS)
+        return status;
+    if (intfType)
+        *intfType = name.intfType;
+    if (intfNum)
+        *intfNum = name.board;
+    return VI_SUCCESS;
 }
 
 VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum,
-                              ViChar rsrcClass[], ViChar expandedUnaliasedName[], ViChar aliasIfExists[]) {
-  ResourceName name;
-  if (const ViStatus status = ParseName(rmSesn, rsrcName, name); status != VI_SUCCESS) return status;
-  if (intfType) *intfType = name.intfType;
-  if (intfNum) *intfNum = name.board;
-  if (rsrcClass) CopyText("INSTR", rsrcClass);
-  if (expandedUnaliasedName) CopyText(name.Canonical(), expandedUnaliasedName);
-  if (aliasIfExists) CopyText("", aliasIfExists);
-  return VI_SUCCESS;
-}
-
-VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 /*timeout*/, ViPSession vi) {
-  if (vi) *vi = VI_NULL;
-  ResourceName parsed;
-  if (const ViStatus status = ParseName(sesn, name, parsed); status != VI_SUCCESS) return status;
-  if ((mode & ~kAccessBits) || ((mode & VI_EXCLUSIVE_LOCK) && (mode & VI_SHARED_LOCK)))
-    return VI_ERROR_INV_ACC_MODE;
-  if (!vi) return VI_ERROR_USER_BUF;
-  auto device = Library::Instance().FindDevice(parsed);
-  if (!device || device->Config().faults.failOpen) return VI_ERROR_RSRC_NFOUND;
-  auto session = Library::Instance().Sessions().Add(SessionKind::Instrument, sesn);
-  std::lock_guard lock(session->mutex);
-  session->device = std::move(device);
-  *vi = session->id;
-  return VI_SUCCESS;
-}
-
-VI_API ViStatus viClose(ViObject vi) {
-  if (vi == VI_NULL) return VI_WARN_NULL_OBJECT;
-  return Library::Instance().Sessions().Remove(vi) ? VI_SUCCESS : VI_ERROR_INV_OBJECT;
-}
-
-VI_API ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue) {
-  const auto session = FindSession(vi);
-  return session ? GetAttribute(*session, attrName, attrValue) : VI_ERROR_INV_OBJECT;
-}
-
-VI_API ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
-  const auto session = FindSession(vi);
-  return session ? SetAttribute(*session, attrName, attrValue) : VI_ERROR_INV_OBJECT;
-}
-
-VI_API ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
-  if (!FindSession(vi)) return VI_ERROR_INV_OBJECT;
-  if (!desc) return VI_ERROR_USER_BUF;
-  if (const char* text = StatusText(status)) {
-    CopyText(text, desc);
+                              ViChar rsrcClass[], ViChar expandedUnaliasedName[], ViChar aliasIfExists[])
+{
+    ResourceName name;
+    if (const ViStatus status = ParseName(rmSesn, rsrcName, name); status != VI_SUCCESS)
+        return status;
+    if (intfType)
+        *intfType = name.intfType;
+    if (intfNum)
+        *intfNum = name.board;
+    if (rsrcClass)
+        CopyText("INSTR", rsrcClass);
+    if (expandedUnaliasedName)
+        CopyText(name.Canonical(), expandedUnaliasedName);
+    if (aliasIfExists)
+        CopyText("", aliasIfExists);
     return VI_SUCCESS;
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, "Unknown status code 0x%08X.", static_cast<unsigned>(status));
-  CopyText(text, desc);
-  return VI_WARN_UNKNOWN_STATUS;
+}
+
+VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 /*timeout*/, ViPSession vi)
+{
+    if (vi)
+        *vi = VI_NULL;
+    ResourceName parsed;
+    if (const ViStatus status = ParseName(sesn, name, parsed); status != VI_SUCCESS)
+        return status;
+    if ((mode & ~kAccessBits) || ((mode & VI_EXCLUSIVE_LOCK) && (mode & VI_SHARED_LOCK)))
+        return VI_ERROR_INV_ACC_MODE;
+    if (!vi)
+        return VI_ERROR_USER_BUF;
+    auto device = Library::Instance().FindDevice(parsed);
+    if (!device || device->Config().faults.failOpen)
+        return VI_ERROR_RSRC_NFOUND;
+    auto session = Library::Instance().Sessions().Add(SessionKind::Instrument, sesn);
+    std::lock_guard lock(session->mutex);
+    session->device = std::move(device);
+    *vi = session->id;
+    return VI_SUCCESS;
+}
+
+VI_API ViStatus viClose(ViObject vi)
+{
+    if (vi == VI_NULL)
+        return VI_WARN_NULL_OBJECT;
+    return Library::Instance().Sessions().Remove(vi) ? VI_SUCCESS : VI_ERROR_INV_OBJECT;
+}
+
+VI_API ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue)
+{
+    const auto session = FindSession(vi);
+    return session ? GetAttribute(*session, attrName, attrValue) : VI_ERROR_INV_OBJECT;
+}
+
+VI_API ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue)
+{
+    const auto session = FindSession(vi);
+    return session ? SetAttribute(*session, attrName, attrValue) : VI_ERROR_INV_OBJECT;
+}
+
+VI_API ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[])
+{
+    if (!FindSession(vi))
+        return VI_ERROR_INV_OBJECT;
+    if (!desc)
+        return VI_ERROR_USER_BUF;
+    if (const char* text = StatusText(status)) {
+        CopyText(text, desc);
+        return VI_SUCCESS;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "Unknown status code 0x%08X.", static_cast<unsigned>(status));
+    CopyText(text, desc);
+    return VI_WARN_UNKNOWN_STATUS;
 }
 
 // Service requests are the one event; they can be queued, never signalled,
 // since no simulated instrument asserts SRQ.
-VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter /*context*/) {
-  const auto s = FindSession(vi, SessionKind::Instrument);
-  if (!s) return VI_ERROR_INV_OBJECT;
-  if (eventType != VI_EVENT_SERVICE_REQ) return VI_ERROR_INV_EVENT;
-  if (mechanism == VI_HNDLR || mechanism == VI_SUSPEND_HNDLR) return VI_ERROR_HNDLR_NINSTALLED;
-  if (mechanism != VI_QUEUE) return VI_ERROR_INV_MECH;
-  std::lock_guard lock(s->mutex);
-  if (s->serviceRequestEnabled) return VI_SUCCESS_EVENT_EN;
-  s->serviceRequestEnabled = true;
-  return VI_SUCCESS;
+VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter /*context*/)
+{
+    const auto s = FindSession(vi, SessionKind::Instrument);
+    if (!s)
+        return VI_ERROR_INV_OBJECT;
+    if (eventType != VI_EVENT_SERVICE_REQ)
+        return VI_ERROR_INV_EVENT;
+    if (mechanism == VI_HNDLR || mechanism == VI_SUSPEND_HNDLR)
+        return VI_ERROR_HNDLR_NINSTALLED;
+    if (mechanism != VI_QUEUE)
+        return VI_ERROR_INV_MECH;
+    std::lock_guard lock(s->mutex);
+    if (s->serviceRequestEnabled)
+        return VI_SUCCESS_EVENT_EN;
+    s->serviceRequestEnabled = true;
+    return VI_SUCCESS;
 }
 
-VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism) {
-  const auto s = FindSession(vi, SessionKind::Instrument);
-  if (!s) return VI_ERROR_INV_OBJECT;
-  if (eventType != VI_EVENT_SERVICE_REQ && eventType != VI_ALL_ENABLED_EVENTS) return VI_ERROR_INV_EVENT;
-  if (!ValidMechanisms(mechanism)) return VI_ERROR_INV_MECH;
-  std::lock_guard lock(s->mutex);
-  if (!s->serviceRequestEnabled || !(mechanism & VI_QUEUE)) return VI_SUCCESS_EVENT_DIS;
-  s->serviceRequestEnabled = false;
-  return VI_SUCCESS;
+VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
+{
+    const auto s = FindSession(vi, SessionKind::Instrument);
+    if (!s)
+        return VI_ERROR_INV_OBJECT;
+    if (eventType != VI_EVENT_SERVICE_REQ && eventType != VI_ALL_ENABLED_EVENTS)
+        return VI_ERROR_INV_EVENT;
+    if (!ValidMechanisms(mechanism))
+        return VI_ERROR_INV_MECH;
+    std::lock_guard lock(s->mutex);
+    if (!s->serviceRequestEnabled || !(mechanism & VI_QUEUE))
+        return VI_SUCCESS_EVENT_DIS;
+    s->serviceRequestEnabled = false;
+    return VI_SUCCESS;
 }
 
-VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism) {
-  if (!FindSession(vi, SessionKind::Instrument)) return VI_ERROR_INV_OBJECT;
-  if (eventType != VI_EVENT_SERVICE_REQ && eventType != VI_ALL_ENABLED_EVENTS) return VI_ERROR_INV_EVENT;
-  if (!ValidMechanisms(mechanism)) return VI_ERROR_INV_MECH;
-  return VI_SUCCESS_QUEUE_EMPTY;
+VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
+{
+    if (!FindSession(vi, SessionKind::Instrument))
+        return VI_ERROR_INV_OBJECT;
+    if (eventType != VI_EVENT_SERVICE_REQ && eventType != VI_ALL_ENABLED_EVENTS)
+        return VI_ERROR_INV_EVENT;
+    if (!ValidMechanisms(mechanism))
+        return VI_ERROR_INV_MECH;
+    return VI_SUCCESS_QUEUE_EMPTY;
 }
 
 }  // extern "C"

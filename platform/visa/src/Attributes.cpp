@@ -17,166 +17,234 @@ constexpr ViUInt32 kQueueLength = 50;
 constexpr ViUInt16 kProtNormal = 1;
 
 template <typename T>
-ViStatus Put(void* out, T value) {
-  std::memcpy(out, &value, sizeof value);
-  return VI_SUCCESS;
+ViStatus Put(void* out, T value)
+{
+    std::memcpy(out, &value, sizeof value);
+    return VI_SUCCESS;
 }
 
-ViStatus PutText(void* out, const std::string& text) {
-  CopyText(text, static_cast<ViChar*>(out));
-  return VI_SUCCESS;
+ViStatus PutText(void* out, const std::string& text)
+{
+    CopyText(text, static_cast<ViChar*>(out));
+    return VI_SUCCESS;
 }
 
-bool IsGpib(const SimDevice& device) { return device.Config().name.intfType == VI_INTF_GPIB; }
+bool IsGpib(const SimDevice& device)
+{
+    return device.Config().name.intfType == VI_INTF_GPIB;
+}
 
-std::string InterfaceName(const ResourceName& name) {
-  const std::string canonical = name.Canonical();
-  return canonical.substr(0, canonical.find("::"));
+std::string InterfaceName(const ResourceName& name)
+{
+    const std::string canonical = name.Canonical();
+    return canonical.substr(0, canonical.find("::"));
 }
 
 // Attributes every session answers: the library's own identity.
-ViStatus GetCommon(Session& s, ViAttr attribute, void* out) {
-  switch (attribute) {
-    case VI_ATTR_RSRC_MANF_NAME: return PutText(out, kManufacturer);
-    case VI_ATTR_RSRC_MANF_ID: return Put<ViUInt16>(out, kManufacturerId);
-    case VI_ATTR_RSRC_IMPL_VERSION: return Put<ViUInt32>(out, kImplVersion);
-    case VI_ATTR_RSRC_SPEC_VERSION: return Put<ViUInt32>(out, kSpecVersion);
-    case VI_ATTR_RSRC_LOCK_STATE: return Put<ViUInt32>(out, VI_NO_LOCK);
-    case VI_ATTR_USER_DATA_32: return Put<ViUInt32>(out, static_cast<ViUInt32>(s.userData));
-    case VI_ATTR_USER_DATA_64: return Put<ViUInt64>(out, static_cast<ViUInt64>(s.userData));
-    default: return VI_ERROR_NSUP_ATTR;
-  }
-}
-
-ViStatus GetInstrument(Session& s, ViAttr attribute, void* out) {
-  const SimDevice& device = *s.device;
-  const BenchResource& config = device.Config();
-  const auto& failing = config.faults.attrFail;
-  if (std::find(failing.begin(), failing.end(), attribute) != failing.end()) return VI_ERROR_NSUP_ATTR;
-
-  switch (attribute) {
-    case VI_ATTR_RSRC_CLASS: return PutText(out, "INSTR");
-    case VI_ATTR_RSRC_NAME: return PutText(out, config.name.Canonical());
-    case VI_ATTR_INTF_TYPE: return Put<ViUInt16>(out, config.name.intfType);
-    case VI_ATTR_INTF_NUM: return Put<ViUInt16>(out, config.name.board);
-    case VI_ATTR_INTF_INST_NAME: return PutText(out, InterfaceName(config.name) + " (simulated)");
-    case VI_ATTR_TMO_VALUE: return Put<ViUInt32>(out, s.timeout);
-    case VI_ATTR_MAX_QUEUE_LENGTH: return Put<ViUInt32>(out, kQueueLength);
-    case VI_ATTR_CV_MACRO_EN: return Put<ViUInt32>(out, config.macroEn);
-    default: break;
-  }
-  if (device.IsMessageBased()) {
+ViStatus GetCommon(Session& s, ViAttr attribute, void* out)
+{
     switch (attribute) {
-      case VI_ATTR_TERMCHAR: return Put<ViUInt8>(out, s.termChar);
-      case VI_ATTR_TERMCHAR_EN: return Put<ViBoolean>(out, s.termCharEnabled);
-      case VI_ATTR_SEND_END_EN: return Put<ViBoolean>(out, s.sendEnd);
-      case VI_ATTR_SUPPRESS_END_EN: return Put<ViBoolean>(out, s.suppressEnd);
-      case VI_ATTR_IO_PROT: return Put<ViUInt16>(out, kProtNormal);
-      default: break;
-    }
-  }
-  if (IsGpib(device)) {
-    switch (attribute) {
-      case VI_ATTR_GPIB_PRIMARY_ADDR: return Put<ViUInt16>(out, static_cast<ViUInt16>(config.name.address));
-      case VI_ATTR_GPIB_SECONDARY_ADDR:
-        return Put<ViUInt16>(out, config.name.secondary < 0 ? ViUInt16{VI_NO_SEC_ADDR}
-                                                            : static_cast<ViUInt16>(config.name.secondary));
-      default: break;
-    }
-  } else {
-    switch (attribute) {
-      case VI_ATTR_MANF_ID: return Put<ViUInt16>(out, config.manfId);
-      case VI_ATTR_MODEL_CODE: return Put<ViUInt16>(out, config.modelCode);
-      case VI_ATTR_VXI_LA: return Put<ViInt16>(out, static_cast<ViInt16>(config.la));
-      case VI_ATTR_MAINFRAME_LA: return Put<ViInt16>(out, 0);
-      case VI_ATTR_MEM_SPACE: return Put<ViUInt16>(out, VI_A16_SPACE);
-      case VI_ATTR_SLOT:
-        if (config.slot < 0) return VI_ERROR_NSUP_ATTR;
-        return Put<ViInt16>(out, static_cast<ViInt16>(config.slot));
-      default: break;
-    }
-  }
-  return GetCommon(s, attribute, out);
-}
-
-ViStatus SetBoolean(bool& target, ViAttrState value) {
-  if (value != VI_TRUE && value != VI_FALSE) return VI_ERROR_NSUP_ATTR_STATE;
-  target = value == VI_TRUE;
-  return VI_SUCCESS;
-}
-
-bool IsReadOnly(ViAttr attribute) {
-  switch (attribute) {
-    case VI_ATTR_RSRC_CLASS: case VI_ATTR_RSRC_NAME: case VI_ATTR_RSRC_IMPL_VERSION:
-    case VI_ATTR_RSRC_LOCK_STATE: case VI_ATTR_RSRC_SPEC_VERSION: case VI_ATTR_RSRC_MANF_NAME:
-    case VI_ATTR_RSRC_MANF_ID: case VI_ATTR_INTF_TYPE: case VI_ATTR_INTF_NUM: case VI_ATTR_INTF_INST_NAME:
-    case VI_ATTR_MAX_QUEUE_LENGTH: case VI_ATTR_CV_MACRO_EN: case VI_ATTR_CV_OPEN_SESSIONS:
-    case VI_ATTR_GPIB_PRIMARY_ADDR: case VI_ATTR_GPIB_SECONDARY_ADDR: case VI_ATTR_MANF_ID:
-    case VI_ATTR_MODEL_CODE: case VI_ATTR_VXI_LA: case VI_ATTR_MAINFRAME_LA: case VI_ATTR_MEM_SPACE:
-    case VI_ATTR_SLOT: case VI_ATTR_IO_PROT:
-      return true;
+    case VI_ATTR_RSRC_MANF_NAME:
+        return PutText(out, kManufacturer);
+    case VI_ATTR_RSRC_MANF_ID:
+        return Put<ViUInt16>(out, kManufacturerId);
+    case VI_ATTR_RSRC_IMPL_VERSION:
+        return Put<ViUInt32>(out, kImplVersion);
+    case VI_ATTR_RSRC_SPEC_VERSION:
+        return Put<ViUInt32>(out, kSpecVersion);
+    case VI_ATTR_RSRC_LOCK_STATE:
+        return Put<ViUInt32>(out, VI_NO_LOCK);
+    case VI_ATTR_USER_DATA_32:
+        return Put<ViUInt32>(out, static_cast<ViUInt32>(s.userData));
+    case VI_ATTR_USER_DATA_64:
+        return Put<ViUInt64>(out, static_cast<ViUInt64>(s.userData));
     default:
-      return false;
-  }
+        return VI_ERROR_NSUP_ATTR;
+    }
+}
+
+ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
+{
+    const SimDevice& device = *s.device;
+    const BenchResource& config = device.Config();
+    const auto& failing = config.faults.attrFail;
+    if (std::find(failing.begin(), failing.end(), attribute) != failing.end())
+        return VI_ERROR_NSUP_ATTR;
+
+    switch (attribute) {
+    case VI_ATTR_RSRC_CLASS:
+        return PutText(out, "INSTR");
+    case VI_ATTR_RSRC_NAME:
+        return PutText(out, config.name.Canonical());
+    case VI_ATTR_INTF_TYPE:
+        return Put<ViUInt16>(out, config.name.intfType);
+    case VI_ATTR_INTF_NUM:
+        return Put<ViUInt16>(out, config.name.board);
+    case VI_ATTR_INTF_INST_NAME:
+        return PutText(out, InterfaceName(config.name) + " (simulated)");
+    case VI_ATTR_TMO_VALUE:
+        return Put<ViUInt32>(out, s.timeout);
+    case VI_ATTR_MAX_QUEUE_LENGTH:
+        return Put<ViUInt32>(out, kQueueLength);
+    case VI_ATTR_CV_MACRO_EN:
+        return Put<ViUInt32>(out, config.macroEn);
+    default:
+        break;
+    }
+    if (device.IsMessageBased()) {
+        switch (attribute) {
+        case VI_ATTR_TERMCHAR:
+            return Put<ViUInt8>(out, s.termChar);
+        case VI_ATTR_TERMCHAR_EN:
+            return Put<ViBoolean>(out, s.termCharEnabled);
+        case VI_ATTR_SEND_END_EN:
+            return Put<ViBoolean>(out, s.sendEnd);
+        case VI_ATTR_SUPPRESS_END_EN:
+            return Put<ViBoolean>(out, s.suppressEnd);
+        case VI_ATTR_IO_PROT:
+            return Put<ViUInt16>(out, kProtNormal);
+        default:
+            break;
+        }
+    }
+    if (IsGpib(device)) {
+        switch (attribute) {
+        case VI_ATTR_GPIB_PRIMARY_ADDR:
+            return Put<ViUInt16>(out, static_cast<ViUInt16>(config.name.address));
+        case VI_ATTR_GPIB_SECONDARY_ADDR:
+            return Put<ViUInt16>(out, config.name.secondary < 0 ? ViUInt16{VI_NO_SEC_ADDR}
+                                                                : static_cast<ViUInt16>(config.name.secondary));
+        default:
+            break;
+        }
+    } else {
+        switch (attribute) {
+        case VI_ATTR_MANF_ID:
+            return Put<ViUInt16>(out, config.manfId);
+        case VI_ATTR_MODEL_CODE:
+            return Put<ViUInt16>(out, config.modelCode);
+        case VI_ATTR_VXI_LA:
+            return Put<ViInt16>(out, static_cast<ViInt16>(config.la));
+        case VI_ATTR_MAINFRAME_LA:
+            return Put<ViInt16>(out, 0);
+        case VI_ATTR_MEM_SPACE:
+            return Put<ViUInt16>(out, VI_A16_SPACE);
+        case VI_ATTR_SLOT:
+            if (config.slot < 0)
+                return VI_ERROR_NSUP_ATTR;
+            return Put<ViInt16>(out, static_cast<ViInt16>(config.slot));
+        default:
+            break;
+        }
+    }
+    return GetCommon(s, attribute, out);
+}
+
+ViStatus SetBoolean(bool& target, ViAttrState value)
+{
+    if (value != VI_TRUE && value != VI_FALSE)
+        return VI_ERROR_NSUP_ATTR_STATE;
+    target = value == VI_TRUE;
+    return VI_SUCCESS;
+}
+
+bool IsReadOnly(ViAttr attribute)
+{
+    switch (attribute) {
+    case VI_ATTR_RSRC_CLASS:
+    case VI_ATTR_RSRC_NAME:
+    case VI_ATTR_RSRC_IMPL_VERSION:
+    case VI_ATTR_RSRC_LOCK_STATE:
+    case VI_ATTR_RSRC_SPEC_VERSION:
+    case VI_ATTR_RSRC_MANF_NAME:
+    case VI_ATTR_RSRC_MANF_ID:
+    case VI_ATTR_INTF_TYPE:
+    case VI_ATTR_INTF_NUM:
+    case VI_ATTR_INTF_INST_NAME:
+    case VI_ATTR_MAX_QUEUE_LENGTH:
+    case VI_ATTR_CV_MACRO_EN:
+    case VI_ATTR_CV_OPEN_SESSIONS:
+    case VI_ATTR_GPIB_PRIMARY_ADDR:
+    case VI_ATTR_GPIB_SECONDARY_ADDR:
+    case VI_ATTR_MANF_ID:
+    case VI_ATTR_MODEL_CODE:
+    case VI_ATTR_VXI_LA:
+    case VI_ATTR_MAINFRAME_LA:
+    case VI_ATTR_MEM_SPACE:
+    case VI_ATTR_SLOT:
+    case VI_ATTR_IO_PROT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
 
-ViStatus GetAttribute(Session& s, ViAttr attribute, void* out) {
-  if (!out) return VI_ERROR_USER_BUF;
-  std::lock_guard lock(s.mutex);
-  switch (s.kind) {
+ViStatus GetAttribute(Session& s, ViAttr attribute, void* out)
+{
+    if (!out)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard lock(s.mutex);
+    switch (s.kind) {
     case SessionKind::Instrument:
-      return GetInstrument(s, attribute, out);
+        return GetInstrument(s, attribute, out);
     case SessionKind::ResourceManager:
-      if (attribute == VI_ATTR_CV_OPEN_SESSIONS)
-        return Put<ViUInt32>(out, static_cast<ViUInt32>(Library::Instance().Sessions().Count()));
-      return GetCommon(s, attribute, out);
+        if (attribute == VI_ATTR_CV_OPEN_SESSIONS)
+            return Put<ViUInt32>(out, static_cast<ViUInt32>(Library::Instance().Sessions().Count()));
+        return GetCommon(s, attribute, out);
     case SessionKind::FindList:
-      return GetCommon(s, attribute, out);
-  }
-  return VI_ERROR_NSUP_ATTR;
+        return GetCommon(s, attribute, out);
+    }
+    return VI_ERROR_NSUP_ATTR;
 }
 
-ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value) {
-  std::lock_guard lock(s.mutex);
-  if (attribute == VI_ATTR_USER_DATA_32 || attribute == VI_ATTR_USER_DATA_64) {
-    s.userData = value;
-    return VI_SUCCESS;
-  }
-  if (s.kind == SessionKind::Instrument) {
-    const bool message = s.device->IsMessageBased();
-    switch (attribute) {
-      case VI_ATTR_TMO_VALUE:
-        s.timeout = static_cast<ViUInt32>(value);
+ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
+{
+    std::lock_guard lock(s.mutex);
+    if (attribute == VI_ATTR_USER_DATA_32 || attribute == VI_ATTR_USER_DATA_64) {
+        s.userData = value;
         return VI_SUCCESS;
-      case VI_ATTR_TERMCHAR:
-        if (!message) break;
-        if (value > 0xFF) return VI_ERROR_NSUP_ATTR_STATE;
-        s.termChar = static_cast<ViUInt8>(value);
-        return VI_SUCCESS;
-      case VI_ATTR_TERMCHAR_EN:
-        if (!message) break;
-        return SetBoolean(s.termCharEnabled, value);
-      case VI_ATTR_SEND_END_EN:
-        if (!message) break;
-        return SetBoolean(s.sendEnd, value);
-      case VI_ATTR_SUPPRESS_END_EN:
-        if (!message) break;
-        return SetBoolean(s.suppressEnd, value);
-      default:
-        break;
     }
-  }
-  // An attribute the session answers but cannot change is read-only;
-  // anything else it does not support at all.
-  char probe[VI_FIND_BUFLEN];
-  const ViStatus readable = s.kind == SessionKind::Instrument ? GetInstrument(s, attribute, probe)
-                            : attribute == VI_ATTR_CV_OPEN_SESSIONS && s.kind == SessionKind::ResourceManager
-                                ? VI_SUCCESS
-                                : GetCommon(s, attribute, probe);
-  if (readable == VI_SUCCESS && IsReadOnly(attribute)) return VI_ERROR_ATTR_READONLY;
-  return VI_ERROR_NSUP_ATTR;
+    if (s.kind == SessionKind::Instrument) {
+        const bool message = s.device->IsMessageBased();
+        switch (attribute) {
+        case VI_ATTR_TMO_VALUE:
+            s.timeout = static_cast<ViUInt32>(value);
+            return VI_SUCCESS;
+        case VI_ATTR_TERMCHAR:
+            if (!message)
+                break;
+            if (value > 0xFF)
+                return VI_ERROR_NSUP_ATTR_STATE;
+            s.termChar = static_cast<ViUInt8>(value);
+            return VI_SUCCESS;
+        case VI_ATTR_TERMCHAR_EN:
+            if (!message)
+                break;
+            return SetBoolean(s.termCharEnabled, value);
+        case VI_ATTR_SEND_END_EN:
+            if (!message)
+                break;
+            return SetBoolean(s.sendEnd, value);
+        case VI_ATTR_SUPPRESS_END_EN:
+            if (!message)
+                break;
+            return SetBoolean(s.suppressEnd, value);
+        default:
+            break;
+        }
+    }
+    // An attribute the session answers but cannot change is read-only;
+    // anything else it does not support at all.
+    char probe[VI_FIND_BUFLEN];
+    const ViStatus readable = s.kind == SessionKind::Instrument ? GetInstrument(s, attribute, probe)
+                              : attribute == VI_ATTR_CV_OPEN_SESSIONS && s.kind == SessionKind::ResourceManager
+                                  ? VI_SUCCESS
+                                  : GetCommon(s, attribute, probe);
+    if (readable == VI_SUCCESS && IsReadOnly(attribute))
+        return VI_ERROR_ATTR_READONLY;
+    return VI_ERROR_NSUP_ATTR;
 }
 
 }  // namespace visasim

@@ -12,12 +12,12 @@ namespace visasim {
 // What is wrong with a bench file, and on which line (1-based; 0 when the
 // file as a whole is at fault).
 class BenchError : public std::runtime_error {
- public:
-  BenchError(int line, const std::string& what) : std::runtime_error(what), m_line(line) {}
-  int Line() const { return m_line; }
+public:
+    BenchError(int line, const std::string& what) : std::runtime_error(what), m_line(line) {}
+    int Line() const { return m_line; }
 
- private:
-  int m_line;
+private:
+    int m_line;
 };
 
 Bench DefaultBench();

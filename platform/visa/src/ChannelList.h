@@ -10,9 +10,9 @@
 namespace visasim {
 
 struct Channel {
-  int card = 0;
-  int index = 0;
-  bool operator==(const Channel&) const = default;
+    int card = 0;
+    int index = 0;
+    bool operator==(const Channel&) const = default;
 };
 
 // In the order written; nullopt when the text is no channel list or names a

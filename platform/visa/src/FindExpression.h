@@ -15,28 +15,28 @@
 namespace visasim {
 
 class FindExpression {
- public:
-  // nullopt when the text is not a valid expression.
-  static std::optional<FindExpression> Compile(std::string_view text);
+public:
+    // nullopt when the text is not a valid expression.
+    static std::optional<FindExpression> Compile(std::string_view text);
 
-  bool Matches(std::string_view name) const;
+    bool Matches(std::string_view name) const;
 
- private:
-  struct Edge {
-    bool consumes;           // false: an empty move
-    std::bitset<256> chars;  // the characters a consuming edge accepts
-    int target;
-  };
-  struct State {
-    std::vector<Edge> edges;
-  };
-  friend class FindExpressionParser;
+private:
+    struct Edge {
+        bool consumes;           // false: an empty move
+        std::bitset<256> chars;  // the characters a consuming edge accepts
+        int target;
+    };
+    struct State {
+        std::vector<Edge> edges;
+    };
+    friend class FindExpressionParser;
 
-  void AddClosure(int state, std::vector<char>& in, std::vector<int>& list) const;
+    void AddClosure(int state, std::vector<char>& in, std::vector<int>& list) const;
 
-  std::vector<State> m_states;
-  int m_start = 0;
-  int m_accept = 0;
+    std::vector<State> m_states;
+    int m_start = 0;
+    int m_accept = 0;
 };
 
 }  // namespace visasim

@@ -20,82 +20,99 @@ constexpr ViUInt32 kInfiniteWaitMs = 10000;
 
 }  // namespace
 
-Library& Library::Instance() {
-  alignas(Library) static unsigned char storage[sizeof(Library)];
-  static Library* const instance = new (storage) Library;  // never destroyed, see the header
-  return *instance;
+Library& Library::Instance()
+{
+    alignas(Library) static unsigned char storage[sizeof(Library)];
+    static Library* const instance = new (storage) Library;  // never destroyed, see the header
+    return *instance;
 }
 
-bool Library::BenchReady() {
-  std::call_once(m_loaded, [this] { Load(); });
-  return m_ready;
+bool Library::BenchReady()
+{
+    std::call_once(m_loaded, [this] { Load(); });
+    return m_ready;
 }
 
-void Library::Load() {
-  const char* path = std::getenv("VISA_SIM_BENCH");
-  Bench bench;
-  if (!path || !*path) {
-    bench = DefaultBench();
-  } else {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    try {
-      if (!file) throw BenchError(0, "the file cannot be read");
-      bench = ParseBench(text.str());
-    } catch (const BenchError& error) {
-      std::fprintf(stderr, "%s\n", BenchErrorMessage(path, error).c_str());
-      return;
+void Library::Load()
+{
+    const char* path = std::getenv("VISA_SIM_BENCH");
+    Bench bench;
+    if (!path || !*path) {
+        bench = DefaultBench();
+    } else {
+        std::ifstream file(path);
+        std::ostringstream text;
+        text << file.rdbuf();
+        try {
+            if (!file)
+                throw BenchError(0, "the file cannot be read");
+            bench = ParseBench(text.str());
+        } catch (const BenchError& error) {
+            std::fprintf(stderr, "%s\n", BenchErrorMessage(path, error).c_str());
+            return;
+        }
     }
-  }
-  m_tmoScale = bench.tmoScale;
-  std::lock_guard lock(m_devicesMutex);
-  for (BenchResource& r : bench.resources) m_devices.push_back(std::make_shared<SimDevice>(std::move(r)));
-  m_ready = true;
+    m_tmoScale = bench.tmoScale;
+    std::lock_guard lock(m_devicesMutex);
+    for (BenchResource& r : bench.resources)
+        m_devices.push_back(std::make_shared<SimDevice>(std::move(r)));
+    m_ready = true;
 }
 
-std::vector<std::shared_ptr<SimDevice>> Library::Devices() {
-  std::lock_guard lock(m_devicesMutex);
-  return m_devices;
+std::vector<std::shared_ptr<SimDevice>> Library::Devices()
+{
+    std::lock_guard lock(m_devicesMutex);
+    return m_devices;
 }
 
-std::shared_ptr<SimDevice> Library::FindDevice(const ResourceName& name) {
-  std::lock_guard lock(m_devicesMutex);
-  for (const auto& device : m_devices)
-    if (name.Reaches(device->Config().name)) return device;
-  return nullptr;
+std::shared_ptr<SimDevice> Library::FindDevice(const ResourceName& name)
+{
+    std::lock_guard lock(m_devicesMutex);
+    for (const auto& device : m_devices)
+        if (name.Reaches(device->Config().name))
+            return device;
+    return nullptr;
 }
 
-std::chrono::duration<double, std::milli> Library::TimeoutSpan(ViUInt32 milliseconds) const {
-  return std::chrono::duration<double, std::milli>(
-      (milliseconds == VI_TMO_INFINITE ? kInfiniteWaitMs : milliseconds) * m_tmoScale);
+std::chrono::duration<double, std::milli> Library::TimeoutSpan(ViUInt32 milliseconds) const
+{
+    return std::chrono::duration<double, std::milli>(
+        (milliseconds == VI_TMO_INFINITE ? kInfiniteWaitMs : milliseconds) * m_tmoScale);
 }
 
-void Library::WaitTimeout(ViUInt32 milliseconds) const { std::this_thread::sleep_for(TimeoutSpan(milliseconds)); }
-
-void Library::DumpState() {
-  const char* path = std::getenv("VISA_SIM_STATE");
-  if (!path || !*path || !BenchReady()) return;
-  std::vector<DumpedCard> cards;
-  for (const auto& device : Devices())
-    for (SimDevice::CardState& state : device->Snapshot())
-      cards.push_back({device->Config().name.Canonical(), std::move(state)});
-  std::ofstream out(path, std::ios::trunc);
-  out << FormatStateDump(cards);
-  if (!out) std::fprintf(stderr, "libvisa: cannot write the state file %s\n", path);
+void Library::WaitTimeout(ViUInt32 milliseconds) const
+{
+    std::this_thread::sleep_for(TimeoutSpan(milliseconds));
 }
 
-void Library::Release() {
-  m_sessions.Clear();
-  std::lock_guard lock(m_devicesMutex);
-  std::vector<std::shared_ptr<SimDevice>>().swap(m_devices);  // frees the storage too
+void Library::DumpState()
+{
+    const char* path = std::getenv("VISA_SIM_STATE");
+    if (!path || !*path || !BenchReady())
+        return;
+    std::vector<DumpedCard> cards;
+    for (const auto& device : Devices())
+        for (SimDevice::CardState& state : device->Snapshot())
+            cards.push_back({device->Config().name.Canonical(), std::move(state)});
+    std::ofstream out(path, std::ios::trunc);
+    out << FormatStateDump(cards);
+    if (!out)
+        std::fprintf(stderr, "libvisa: cannot write the state file %s\n", path);
+}
+
+void Library::Release()
+{
+    m_sessions.Clear();
+    std::lock_guard lock(m_devicesMutex);
+    std::vector<std::shared_ptr<SimDevice>>().swap(m_devices);  // frees the storage too
 }
 
 // At unload (dlclose of the last reference, or process exit).
-__attribute__((destructor)) static void AtUnload() {
-  Library& library = Library::Instance();
-  library.DumpState();
-  library.Release();
+__attribute__((destructor)) static void AtUnload()
+{
+    Library& library = Library::Instance();
+    library.DumpState();
+    library.Release();
 }
 
 }  // namespace visasim

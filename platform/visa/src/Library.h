@@ -19,38 +19,38 @@
 namespace visasim {
 
 class Library {
- public:
-  static Library& Instance();
+public:
+    static Library& Instance();
 
-  // Loads the bench on first use. False when the bench file is bad (the
-  // message has been printed once).
-  bool BenchReady();
+    // Loads the bench on first use. False when the bench file is bad (the
+    // message has been printed once).
+    bool BenchReady();
 
-  std::vector<std::shared_ptr<SimDevice>> Devices();
-  std::shared_ptr<SimDevice> FindDevice(const ResourceName& name);
-  SessionTable& Sessions() { return m_sessions; }
+    std::vector<std::shared_ptr<SimDevice>> Devices();
+    std::shared_ptr<SimDevice> FindDevice(const ResourceName& name);
+    SessionTable& Sessions() { return m_sessions; }
 
-  // How long a time-out of the session lasts on this bench: scaled by the
-  // bench's tmo_scale, VI_TMO_INFINITE bounded.
-  std::chrono::duration<double, std::milli> TimeoutSpan(ViUInt32 milliseconds) const;
-  // Sleeps for TimeoutSpan(milliseconds).
-  void WaitTimeout(ViUInt32 milliseconds) const;
+    // How long a time-out of the session lasts on this bench: scaled by the
+    // bench's tmo_scale, VI_TMO_INFINITE bounded.
+    std::chrono::duration<double, std::milli> TimeoutSpan(ViUInt32 milliseconds) const;
+    // Sleeps for TimeoutSpan(milliseconds).
+    void WaitTimeout(ViUInt32 milliseconds) const;
 
-  // Writes the card states to the file VISA_SIM_STATE names, if any.
-  void DumpState();
-  // Closes every session and drops the devices; later calls find none.
-  void Release();
+    // Writes the card states to the file VISA_SIM_STATE names, if any.
+    void DumpState();
+    // Closes every session and drops the devices; later calls find none.
+    void Release();
 
- private:
-  Library() = default;
-  void Load();
+private:
+    Library() = default;
+    void Load();
 
-  std::once_flag m_loaded;
-  bool m_ready = false;
-  double m_tmoScale = 1.0;
-  std::mutex m_devicesMutex;  // guards m_devices against Release
-  std::vector<std::shared_ptr<SimDevice>> m_devices;
-  SessionTable m_sessions;
+    std::once_flag m_loaded;
+    bool m_ready = false;
+    double m_tmoScale = 1.0;
+    std::mutex m_devicesMutex;  // guards m_devices against Release
+    std::vector<std::shared_ptr<SimDevice>> m_devices;
+    SessionTable m_sessions;
 };
 
 }  // namespace visasim

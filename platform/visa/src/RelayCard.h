@@ -7,25 +7,25 @@
 namespace visasim {
 
 class RelayCard {
- public:
-  static constexpr int kRelays = 64;
+public:
+    static constexpr int kRelays = 64;
 
-  explicit RelayCard(int cardNumber) : m_cardNumber(cardNumber) {}
+    explicit RelayCard(int cardNumber) : m_cardNumber(cardNumber) {}
 
-  int CardNumber() const { return m_cardNumber; }
-  bool IsClosed(int index) const { return (m_states >> index) & 1u; }
-  std::uint64_t States() const { return m_states; }
-  std::uint32_t Cycles(int index) const { return m_cycles[static_cast<std::size_t>(index)]; }
+    int CardNumber() const { return m_cardNumber; }
+    bool IsClosed(int index) const { return (m_states >> index) & 1u; }
+    std::uint64_t States() const { return m_states; }
+    std::uint32_t Cycles(int index) const { return m_cycles[static_cast<std::size_t>(index)]; }
 
-  void Set(int index, bool closed);
-  // Every relay takes the state of its bit; a relay that changes counts a cycle.
-  void SetStates(std::uint64_t states);
-  void OpenAll() { SetStates(0); }
+    void Set(int index, bool closed);
+    // Every relay takes the state of its bit; a relay that changes counts a cycle.
+    void SetStates(std::uint64_t states);
+    void OpenAll() { SetStates(0); }
 
- private:
-  int m_cardNumber;
-  std::uint64_t m_states = 0;
-  std::array<std::uint32_t, kRelays> m_cycles{};
+private:
+    int m_cardNumber;
+    std::uint64_t m_states = 0;
+    std::array<std::uint32_t, kRelays> m_cycles{};
 };
 
 }  // namespace visasim

@@ -9,9 +9,9 @@
 namespace visasim {
 
 struct ScpiCommand {
-  std::string header;     // upper case, leading ':' removed, with its '?'
-  std::string arguments;  // as written, blanks trimmed
-  std::string text;       // the whole command, blanks trimmed
+    std::string header;     // upper case, leading ':' removed, with its '?'
+    std::string arguments;  // as written, blanks trimmed
+    std::string text;       // the whole command, blanks trimmed
 };
 
 // Commands are separated by ';' outside quotes and parentheses; a final

@@ -19,35 +19,35 @@ enum class SessionKind { ResourceManager, Instrument, FindList };
 // The one A16 window a session may map; peek and poke take addresses of
 // [base, base + size), standing for offsets [offset, offset + size).
 struct MappedWindow {
-  ViBusAddress base = 0;
-  ViBusAddress offset = 0;
-  ViBusSize size = 0;
+    ViBusAddress base = 0;
+    ViBusAddress offset = 0;
+    ViBusSize size = 0;
 };
 
 struct Session {
-  Session(SessionKind k, ViSession i, ViSession o) : kind(k), id(i), owner(o) {}
+    Session(SessionKind k, ViSession i, ViSession o) : kind(k), id(i), owner(o) {}
 
-  const SessionKind kind;
-  const ViSession id;
-  const ViSession owner;  // the resource manager of an instrument or find list
+    const SessionKind kind;
+    const ViSession id;
+    const ViSession owner;  // the resource manager of an instrument or find list
 
-  std::mutex mutex;  // guards everything below
-  ViAttrState userData = 0;
+    std::mutex mutex;  // guards everything below
+    ViAttrState userData = 0;
 
-  // Instrument sessions
-  std::shared_ptr<SimDevice> device;
-  ViUInt32 timeout = 2000;
-  ViUInt8 termChar = 0x0A;
-  bool termCharEnabled = false;
-  bool sendEnd = true;
-  bool suppressEnd = false;
-  bool serviceRequestEnabled = false;
-  std::string pending;  // reply bytes not read yet
-  std::optional<MappedWindow> window;
+    // Instrument sessions
+    std::shared_ptr<SimDevice> device;
+    ViUInt32 timeout = 2000;
+    ViUInt8 termChar = 0x0A;
+    bool termCharEnabled = false;
+    bool sendEnd = true;
+    bool suppressEnd = false;
+    bool serviceRequestEnabled = false;
+    std::string pending;  // reply bytes not read yet
+    std::optional<MappedWindow> window;
 
-  // Find lists
-  std::vector<std::string> found;
-  std::size_t next = 0;
+    // Find lists
+    std::vector<std::string> found;
+    std::size_t next = 0;
 };
 
 }  // namespace visasim

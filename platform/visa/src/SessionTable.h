@@ -10,22 +10,22 @@
 namespace visasim {
 
 class SessionTable {
- public:
-  std::shared_ptr<Session> Add(SessionKind kind, ViSession owner);
-  // nullptr for an unknown or closed session.
-  std::shared_ptr<Session> Find(ViObject id) const;
-  // Closing a resource manager closes every session it opened; false when
-  // `id` is no open session.
-  bool Remove(ViObject id);
-  std::size_t Count() const;
-  void Clear();
+public:
+    std::shared_ptr<Session> Add(SessionKind kind, ViSession owner);
+    // nullptr for an unknown or closed session.
+    std::shared_ptr<Session> Find(ViObject id) const;
+    // Closing a resource manager closes every session it opened; false when
+    // `id` is no open session.
+    bool Remove(ViObject id);
+    std::size_t Count() const;
+    void Clear();
 
- private:
-  mutable std::mutex m_mutex;
-  std::map<ViSession, std::shared_ptr<Session>> m_sessions;
-  // Ids are never reused, so a stale id stays invalid. They start high so
-  // that small integers are never taken for sessions.
-  ViSession m_nextId = 0x00010000;
+private:
+    mutable std::mutex m_mutex;
+    std::map<ViSession, std::shared_ptr<Session>> m_sessions;
+    // Ids are never reused, so a stale id stays invalid. They start high so
+    // that small integers are never taken for sessions.
+    ViSession m_nextId = 0x00010000;
 };
 
 }  // namespace visasim

@@ -23,17 +23,21 @@ constexpr std::uint16_t kIdClassA16 = 0xF000;  // register-based device, A16 onl
 constexpr std::uint16_t kStatusReadyPassed = 0x000C;
 constexpr std::uint16_t kControlReset = 0x0001;
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (prefix.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
 }
 
-std::string_view TrimFront(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  return text;
+std::string_view TrimFront(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    return text;
 }
 
 constexpr int kUndefinedHeader = -113;
@@ -43,237 +47,307 @@ const char* const kIllegalValueText = "Illegal parameter value";
 
 }  // namespace
 
-SimDevice::SimDevice(BenchResource config) : m_config(std::move(config)) {
-  if (m_config.kind == DeviceKind::R7316) m_cards.emplace_back(m_config.cardNumber);
-  if (m_config.kind == DeviceKind::Switchbox)
-    for (const auto& [number, card] : m_config.cards)
-      if (card.r7316) m_cards.emplace_back(number);
-  for (const QueuedError& e : m_config.faults.errors) QueueError(e.code, e.message);
+SimDevice::SimDevice(BenchResource config) : m_config(std::move(config))
+{
+    if (m_config.kind == DeviceKind::R7316)
+        m_cards.emplace_back(m_config.cardNumber);
+    if (m_config.kind == DeviceKind::Switchbox)
+        for (const auto& [number, card] : m_config.cards)
+            if (card.r7316)
+                m_cards.emplace_back(number);
+    for (const QueuedError& e : m_config.faults.errors)
+        QueueError(e.code, e.message);
 }
 
-SimDevice::WriteResult SimDevice::Write(std::string_view message) {
-  std::lock_guard lock(m_mutex);
-  ++m_writes;
-  const Faults& faults = m_config.faults;
-  if (faults.timeoutWrite == m_writes) return {true, {}};
-  if (faults.timeoutOn && StartsWithNoCase(TrimFront(message), *faults.timeoutOn)) return {true, {}};
+SimDevice::WriteResult SimDevice::Write(std::string_view message)
+{
+    std::lock_guard lock(m_mutex);
+    ++m_writes;
+    const Faults& faults = m_config.faults;
+    if (faults.timeoutWrite == m_writes)
+        return {true, {}};
+    if (faults.timeoutOn && StartsWithNoCase(TrimFront(message), *faults.timeoutOn))
+        return {true, {}};
 
-  std::string reply;
-  for (const ScpiCommand& cmd : SplitMessage(message)) {
-    if (faults.errorOn && StartsWithNoCase(cmd.text, faults.errorOn->prefix)) {
-      QueueError(faults.errorOn->error.code, faults.errorOn->error.message);
-      continue;
+    std::string reply;
+    for (const ScpiCommand& cmd : SplitMessage(message)) {
+        if (faults.errorOn && StartsWithNoCase(cmd.text, faults.errorOn->prefix)) {
+            QueueError(faults.errorOn->error.code, faults.errorOn->error.message);
+            continue;
+        }
+        if (auto answer = Execute(cmd))
+            reply += (reply.empty() ? "" : ";") + *answer;
     }
-    if (auto answer = Execute(cmd)) reply += (reply.empty() ? "" : ";") + *answer;
-  }
-  if (reply.empty()) return {};
-  const bool garbled = faults.garble && (*faults.garble == "*" || StartsWithNoCase(TrimFront(message), *faults.garble));
-  return {false, FormatReply(std::move(reply), garbled)};
+    if (reply.empty())
+        return {};
+    const bool garbled =
+        faults.garble && (*faults.garble == "*" || StartsWithNoCase(TrimFront(message), *faults.garble));
+    return {false, FormatReply(std::move(reply), garbled)};
 }
 
-bool SimDevice::ReadTimesOut() {
-  std::lock_guard lock(m_mutex);
-  return ++m_reads == m_config.faults.timeoutRead;
+bool SimDevice::ReadTimesOut()
+{
+    std::lock_guard lock(m_mutex);
+    return ++m_reads == m_config.faults.timeoutRead;
 }
 
-std::uint8_t SimDevice::StatusByte() {
-  std::lock_guard lock(m_mutex);
-  return m_errors.empty() ? 0 : 4;
+std::uint8_t SimDevice::StatusByte()
+{
+    std::lock_guard lock(m_mutex);
+    return m_errors.empty() ? 0 : 4;
 }
 
-std::string SimDevice::FormatReply(std::string text, bool garbled) const {
-  if (garbled)  // high bytes, so no reply can pass for a real one
-    for (char& c : text) c = static_cast<char>((static_cast<unsigned char>(c) ^ 0x5A) | 0x80);
-  if (text.size() < m_config.faults.replyPad) text.resize(m_config.faults.replyPad, ' ');
-  if (!m_config.faults.noTerm) text += '\n';
-  return text;
+std::string SimDevice::FormatReply(std::string text, bool garbled) const
+{
+    if (garbled)  // high bytes, so no reply can pass for a real one
+        for (char& c : text)
+            c = static_cast<char>((static_cast<unsigned char>(c) ^ 0x5A) | 0x80);
+    if (text.size() < m_config.faults.replyPad)
+        text.resize(m_config.faults.replyPad, ' ');
+    if (!m_config.faults.noTerm)
+        text += '\n';
+    return text;
 }
 
-std::optional<std::string> SimDevice::Execute(const ScpiCommand& cmd) {
-  const std::string& h = cmd.header;
-  const bool withCards = m_config.kind != DeviceKind::Instrument;
-  if (HeaderMatches(h, "*IDN?")) return m_config.idn;
-  if (HeaderMatches(h, "*RST")) {
-    for (RelayCard& card : m_cards) card.OpenAll();
+std::optional<std::string> SimDevice::Execute(const ScpiCommand& cmd)
+{
+    const std::string& h = cmd.header;
+    const bool withCards = m_config.kind != DeviceKind::Instrument;
+    if (HeaderMatches(h, "*IDN?"))
+        return m_config.idn;
+    if (HeaderMatches(h, "*RST")) {
+        for (RelayCard& card : m_cards)
+            card.OpenAll();
+        return std::nullopt;
+    }
+    if (HeaderMatches(h, "*CLS")) {
+        m_errors.clear();
+        return std::nullopt;
+    }
+    if (HeaderMatches(h, "*TST?"))
+        return "0";
+    if (HeaderMatches(h, "*OPC?"))
+        return "1";
+    if (HeaderMatches(h, "*OPC"))
+        return std::nullopt;
+    if (HeaderMatches(h, "*STB?"))
+        return std::to_string(m_errors.empty() ? 0 : 4);
+    if (HeaderMatches(h, "SYSTem:ERRor?") || HeaderMatches(h, "SYSTem:ERRor:NEXT?"))
+        return NextError();
+    if (withCards && HeaderMatches(h, "SYSTem:CTYPe?"))
+        return CardType(cmd);
+    if (withCards && HeaderMatches(h, "ROUTe:CLOSe"))
+        return Route(cmd, true);
+    if (withCards && HeaderMatches(h, "ROUTe:OPEN"))
+        return Route(cmd, false);
+    if (withCards && (HeaderMatches(h, "ROUTe:CLOSe?") || HeaderMatches(h, "ROUTe:OPEN?")))
+        return QueryRoute(cmd);
+    QueueError(kUndefinedHeader, kUndefinedHeaderText);
     return std::nullopt;
-  }
-  if (HeaderMatches(h, "*CLS")) {
-    m_errors.clear();
-    return std::nullopt;
-  }
-  if (HeaderMatches(h, "*TST?")) return "0";
-  if (HeaderMatches(h, "*OPC?")) return "1";
-  if (HeaderMatches(h, "*OPC")) return std::nullopt;
-  if (HeaderMatches(h, "*STB?")) return std::to_string(m_errors.empty() ? 0 : 4);
-  if (HeaderMatches(h, "SYSTem:ERRor?") || HeaderMatches(h, "SYSTem:ERRor:NEXT?")) return NextError();
-  if (withCards && HeaderMatches(h, "SYSTem:CTYPe?")) return CardType(cmd);
-  if (withCards && HeaderMatches(h, "ROUTe:CLOSe")) return Route(cmd, true);
-  if (withCards && HeaderMatches(h, "ROUTe:OPEN")) return Route(cmd, false);
-  if (withCards && (HeaderMatches(h, "ROUTe:CLOSe?") || HeaderMatches(h, "ROUTe:OPEN?"))) return QueryRoute(cmd);
-  QueueError(kUndefinedHeader, kUndefinedHeaderText);
-  return std::nullopt;
 }
 
 // The whole list is checked before any relay moves.
-std::optional<std::string> SimDevice::Route(const ScpiCommand& cmd, bool close) {
-  const auto channels = ParseChannelList(cmd.arguments);
-  if (!channels || std::any_of(channels->begin(), channels->end(), [&](const Channel& c) { return !FindCard(c.card); })) {
-    QueueError(kIllegalValue, kIllegalValueText);
+std::optional<std::string> SimDevice::Route(const ScpiCommand& cmd, bool close)
+{
+    const auto channels = ParseChannelList(cmd.arguments);
+    if (!channels ||
+        std::any_of(channels->begin(), channels->end(), [&](const Channel& c) { return !FindCard(c.card); })) {
+        QueueError(kIllegalValue, kIllegalValueText);
+        return std::nullopt;
+    }
+    for (const Channel& c : *channels)
+        FindCard(c.card)->Set(c.index, close);
     return std::nullopt;
-  }
-  for (const Channel& c : *channels) FindCard(c.card)->Set(c.index, close);
-  return std::nullopt;
 }
 
-std::optional<std::string> SimDevice::QueryRoute(const ScpiCommand& cmd) {
-  const bool askClosed = HeaderMatches(cmd.header, "ROUTe:CLOSe?");
-  const auto channels = ParseChannelList(cmd.arguments);
-  if (!channels || std::any_of(channels->begin(), channels->end(), [&](const Channel& c) { return !FindCard(c.card); })) {
-    QueueError(kIllegalValue, kIllegalValueText);
-    return std::nullopt;
-  }
-  std::string flags;
-  for (const Channel& c : *channels) {
-    if (!flags.empty()) flags += ',';
-    flags += FindCard(c.card)->IsClosed(c.index) == askClosed ? '1' : '0';
-  }
-  return flags;
+std::optional<std::string> SimDevice::QueryRoute(const ScpiCommand& cmd)
+{
+    const bool askClosed = HeaderMatches(cmd.header, "ROUTe:CLOSe?");
+    const auto channels = ParseChannelList(cmd.arguments);
+    if (!channels ||
+        std::any_of(channels->begin(), channels->end(), [&](const Channel& c) { return !FindCard(c.card); })) {
+        QueueError(kIllegalValue, kIllegalValueText);
+        return std::nullopt;
+    }
+    std::string flags;
+    for (const Channel& c : *channels) {
+        if (!flags.empty())
+            flags += ',';
+        flags += FindCard(c.card)->IsClosed(c.index) == askClosed ? '1' : '0';
+    }
+    return flags;
 }
 
-std::string SimDevice::CardType(const ScpiCommand& cmd) {
-  char* end = nullptr;
-  const long number = std::strtol(cmd.arguments.c_str(), &end, 10);
-  if (cmd.arguments.empty() || *end != '\0' || number < 0 || number > 99) {
-    QueueError(kIllegalValue, kIllegalValueText);
+std::string SimDevice::CardType(const ScpiCommand& cmd)
+{
+    char* end = nullptr;
+    const long number = std::strtol(cmd.arguments.c_str(), &end, 10);
+    if (cmd.arguments.empty() || *end != '\0' || number < 0 || number > 99) {
+        QueueError(kIllegalValue, kIllegalValueText);
+        return "NONE";
+    }
+    const Faults& faults = m_config.faults;
+    if (faults.none)
+        return "NONE";
+    if (m_config.kind == DeviceKind::R7316)
+        return number == m_config.cardNumber || faults.neverNone ? m_config.idn : "NONE";
+    const auto found = m_config.cards.find(static_cast<int>(number));
+    if (found != m_config.cards.end())
+        return found->second.idn;
+    if (faults.neverNone)
+        return m_config.cards.empty() ? m_config.idn : m_config.cards.begin()->second.idn;
     return "NONE";
-  }
-  const Faults& faults = m_config.faults;
-  if (faults.none) return "NONE";
-  if (m_config.kind == DeviceKind::R7316)
-    return number == m_config.cardNumber || faults.neverNone ? m_config.idn : "NONE";
-  const auto found = m_config.cards.find(static_cast<int>(number));
-  if (found != m_config.cards.end()) return found->second.idn;
-  if (faults.neverNone) return m_config.cards.empty() ? m_config.idn : m_config.cards.begin()->second.idn;
-  return "NONE";
 }
 
-std::string SimDevice::NextError() {
-  if (m_errors.empty()) return "+0,\"No error\"";
-  const QueuedError e = m_errors.front();
-  m_errors.pop_front();
-  return (e.code > 0 ? "+" : "") + std::to_string(e.code) + ",\"" + e.message + "\"";
+std::string SimDevice::NextError()
+{
+    if (m_errors.empty())
+        return "+0,\"No error\"";
+    const QueuedError e = m_errors.front();
+    m_errors.pop_front();
+    return (e.code > 0 ? "+" : "") + std::to_string(e.code) + ",\"" + e.message + "\"";
 }
 
 // A full queue keeps its entries and ends with the overflow error, as SCPI
 // instruments do.
-void SimDevice::QueueError(int code, const std::string& message) {
-  if (m_errors.size() < kQueueLength) {
-    m_errors.push_back({code, message});
-  } else {
-    m_errors.back() = {-350, "Queue overflow"};
-  }
+void SimDevice::QueueError(int code, const std::string& message)
+{
+    if (m_errors.size() < kQueueLength) {
+        m_errors.push_back({code, message});
+    } else {
+        m_errors.back() = {-350, "Queue overflow"};
+    }
 }
 
-RelayCard* SimDevice::FindCard(int number) {
-  for (RelayCard& card : m_cards)
-    if (card.CardNumber() == number) return &card;
-  return nullptr;
+RelayCard* SimDevice::FindCard(int number)
+{
+    for (RelayCard& card : m_cards)
+        if (card.CardNumber() == number)
+            return &card;
+    return nullptr;
 }
 
-std::optional<std::uint16_t> SimDevice::ReadRegister16(std::uint32_t offset) {
-  switch (offset) {
-    case kRegId: return static_cast<std::uint16_t>(kIdClassA16 | (m_config.manfId & 0x0FFF));
-    case kRegDeviceType: return m_config.modelCode;
-    case kRegStatus: return kStatusReadyPassed;
-    default: break;
-  }
-  if (m_config.kind != DeviceKind::R7316) return std::nullopt;
-  if (offset >= kRegRelayFirst && offset <= kRegRelayLast)
-    return static_cast<std::uint16_t>(m_cards.front().States() >> (8 * (offset - kRegRelayFirst)));
-  if (offset == kRegScratch) return m_scratch;
-  return std::nullopt;
+std::optional<std::uint16_t> SimDevice::ReadRegister16(std::uint32_t offset)
+{
+    switch (offset) {
+    case kRegId:
+        return static_cast<std::uint16_t>(kIdClassA16 | (m_config.manfId & 0x0FFF));
+    case kRegDeviceType:
+        return m_config.modelCode;
+    case kRegStatus:
+        return kStatusReadyPassed;
+    default:
+        break;
+    }
+    if (m_config.kind != DeviceKind::R7316)
+        return std::nullopt;
+    if (offset >= kRegRelayFirst && offset <= kRegRelayLast)
+        return static_cast<std::uint16_t>(m_cards.front().States() >> (8 * (offset - kRegRelayFirst)));
+    if (offset == kRegScratch)
+        return m_scratch;
+    return std::nullopt;
 }
 
-bool SimDevice::WriteRegister16(std::uint32_t offset, std::uint16_t value) {
-  switch (offset) {
+bool SimDevice::WriteRegister16(std::uint32_t offset, std::uint16_t value)
+{
+    switch (offset) {
     case kRegId:
     case kRegDeviceType:
-      return true;  // read-only: the write is ignored, as on the bus
+        return true;  // read-only: the write is ignored, as on the bus
     case kRegStatus:
-      if ((value & kControlReset) && m_config.kind == DeviceKind::R7316) m_cards.front().OpenAll();
-      return true;
-    default: break;
-  }
-  if (m_config.kind != DeviceKind::R7316) return false;
-  if (offset >= kRegRelayFirst && offset <= kRegRelayLast) {
-    RelayCard& card = m_cards.front();
-    const unsigned shift = 8 * (offset - kRegRelayFirst);
-    const std::uint64_t mask = std::uint64_t{0xFFFF} << shift;
-    card.SetStates((card.States() & ~mask) | (std::uint64_t{value} << shift));
-    return true;
-  }
-  if (offset == kRegScratch) {
-    m_scratch = value;
-    return true;
-  }
-  return false;
-}
-
-std::int32_t SimDevice::ReadRegister(std::uint32_t offset, int width, std::uint32_t& value) {
-  if (offset >= kPageSize || offset + static_cast<std::uint32_t>(width) > kPageSize) return VI_ERROR_INV_OFFSET;
-  if (offset % static_cast<std::uint32_t>(width) != 0) return VI_ERROR_NSUP_ALIGN_OFFSET;
-  std::lock_guard lock(m_mutex);
-  const auto word = ReadRegister16(offset & ~1u);
-  if (!word) return VI_ERROR_BERR;
-  switch (width) {
-    case 1: value = (offset & 1u) ? (*word & 0xFFu) : (*word >> 8); return VI_SUCCESS;
-    case 2: value = *word; return VI_SUCCESS;
-    default: {
-      const auto low = ReadRegister16(offset + 2);
-      if (!low) return VI_ERROR_BERR;
-      value = (std::uint32_t{*word} << 16) | *low;
-      return VI_SUCCESS;
+        if ((value & kControlReset) && m_config.kind == DeviceKind::R7316)
+            m_cards.front().OpenAll();
+        return true;
+    default:
+        break;
     }
-  }
+    if (m_config.kind != DeviceKind::R7316)
+        return false;
+    if (offset >= kRegRelayFirst && offset <= kRegRelayLast) {
+        RelayCard& card = m_cards.front();
+        const unsigned shift = 8 * (offset - kRegRelayFirst);
+        const std::uint64_t mask = std::uint64_t{0xFFFF} << shift;
+        card.SetStates((card.States() & ~mask) | (std::uint64_t{value} << shift));
+        return true;
+    }
+    if (offset == kRegScratch) {
+        m_scratch = value;
+        return true;
+    }
+    return false;
 }
 
-std::int32_t SimDevice::WriteRegister(std::uint32_t offset, int width, std::uint32_t value) {
-  if (offset >= kPageSize || offset + static_cast<std::uint32_t>(width) > kPageSize) return VI_ERROR_INV_OFFSET;
-  if (offset % static_cast<std::uint32_t>(width) != 0) return VI_ERROR_NSUP_ALIGN_OFFSET;
-  std::lock_guard lock(m_mutex);
-  const std::uint32_t base = offset & ~1u;
-  switch (width) {
+std::int32_t SimDevice::ReadRegister(std::uint32_t offset, int width, std::uint32_t& value)
+{
+    if (offset >= kPageSize || offset + static_cast<std::uint32_t>(width) > kPageSize)
+        return VI_ERROR_INV_OFFSET;
+    if (offset % static_cast<std::uint32_t>(width) != 0)
+        return VI_ERROR_NSUP_ALIGN_OFFSET;
+    std::lock_guard lock(m_mutex);
+    const auto word = ReadRegister16(offset & ~1u);
+    if (!word)
+        return VI_ERROR_BERR;
+    switch (width) {
+    case 1:
+        value = (offset & 1u) ? (*word & 0xFFu) : (*word >> 8);
+        return VI_SUCCESS;
+    case 2:
+        value = *word;
+        return VI_SUCCESS;
+    default: {
+        const auto low = ReadRegister16(offset + 2);
+        if (!low)
+            return VI_ERROR_BERR;
+        value = (std::uint32_t{*word} << 16) | *low;
+        return VI_SUCCESS;
+    }
+    }
+}
+
+std::int32_t SimDevice::WriteRegister(std::uint32_t offset, int width, std::uint32_t value)
+{
+    if (offset >= kPageSize || offset + static_cast<std::uint32_t>(width) > kPageSize)
+        return VI_ERROR_INV_OFFSET;
+    if (offset % static_cast<std::uint32_t>(width) != 0)
+        return VI_ERROR_NSUP_ALIGN_OFFSET;
+    std::lock_guard lock(m_mutex);
+    const std::uint32_t base = offset & ~1u;
+    switch (width) {
     case 1: {
-      // A byte write changes one half of the register; a write-only
-      // control register reads as zero for it.
-      const std::uint16_t old = base == kRegStatus ? 0 : ReadRegister16(base).value_or(0);
-      const std::uint16_t word = (offset & 1u) ? static_cast<std::uint16_t>((old & 0xFF00u) | (value & 0xFFu))
-                                               : static_cast<std::uint16_t>((old & 0x00FFu) | ((value & 0xFFu) << 8));
-      return WriteRegister16(base, word) ? VI_SUCCESS : VI_ERROR_BERR;
+        // A byte write changes one half of the register; a write-only
+        // control register reads as zero for it.
+        const std::uint16_t old = base == kRegStatus ? 0 : ReadRegister16(base).value_or(0);
+        const std::uint16_t word = (offset & 1u) ? static_cast<std::uint16_t>((old & 0xFF00u) | (value & 0xFFu))
+                                                 : static_cast<std::uint16_t>((old & 0x00FFu) | ((value & 0xFFu) << 8));
+        return WriteRegister16(base, word) ? VI_SUCCESS : VI_ERROR_BERR;
     }
     case 2:
-      return WriteRegister16(base, static_cast<std::uint16_t>(value)) ? VI_SUCCESS : VI_ERROR_BERR;
+        return WriteRegister16(base, static_cast<std::uint16_t>(value)) ? VI_SUCCESS : VI_ERROR_BERR;
     default:
-      if (!ReadRegister16(base) || !ReadRegister16(base + 2)) return VI_ERROR_BERR;
-      WriteRegister16(base, static_cast<std::uint16_t>(value >> 16));
-      WriteRegister16(base + 2, static_cast<std::uint16_t>(value));
-      return VI_SUCCESS;
-  }
+        if (!ReadRegister16(base) || !ReadRegister16(base + 2))
+            return VI_ERROR_BERR;
+        WriteRegister16(base, static_cast<std::uint16_t>(value >> 16));
+        WriteRegister16(base + 2, static_cast<std::uint16_t>(value));
+        return VI_SUCCESS;
+    }
 }
 
-std::vector<SimDevice::CardState> SimDevice::Snapshot() {
-  std::lock_guard lock(m_mutex);
-  std::vector<CardState> out;
-  for (const RelayCard& card : m_cards) {
-    CardState s{card.CardNumber(), {}, {}, {m_errors.begin(), m_errors.end()}};
-    for (int i = 0; i < RelayCard::kRelays; ++i) {
-      const int channel = card.CardNumber() * 100 + i;
-      if (card.IsClosed(i)) s.closed.push_back(channel);
-      if (card.Cycles(i)) s.cycles.emplace_back(channel, card.Cycles(i));
+std::vector<SimDevice::CardState> SimDevice::Snapshot()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<CardState> out;
+    for (const RelayCard& card : m_cards) {
+        CardState s{card.CardNumber(), {}, {}, {m_errors.begin(), m_errors.end()}};
+        for (int i = 0; i < RelayCard::kRelays; ++i) {
+            const int channel = card.CardNumber() * 100 + i;
+            if (card.IsClosed(i))
+                s.closed.push_back(channel);
+            if (card.Cycles(i))
+                s.cycles.emplace_back(channel, card.Cycles(i));
+        }
+        out.push_back(std::move(s));
     }
-    out.push_back(std::move(s));
-  }
-  return out;
+    return out;
 }
 
 }  // namespace visasim

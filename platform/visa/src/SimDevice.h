@@ -18,59 +18,57 @@
 namespace visasim {
 
 class SimDevice {
- public:
-  explicit SimDevice(BenchResource config);
+public:
+    explicit SimDevice(BenchResource config);
 
-  const BenchResource& Config() const { return m_config; }
-  bool IsMessageBased() const { return m_config.kind != DeviceKind::VxiDevice; }
-  bool HasRegisters() const {
-    return m_config.kind == DeviceKind::R7316 || m_config.kind == DeviceKind::VxiDevice;
-  }
+    const BenchResource& Config() const { return m_config; }
+    bool IsMessageBased() const { return m_config.kind != DeviceKind::VxiDevice; }
+    bool HasRegisters() const { return m_config.kind == DeviceKind::R7316 || m_config.kind == DeviceKind::VxiDevice; }
 
-  struct WriteResult {
-    bool timedOut = false;  // the message was not taken
-    std::string reply;      // bytes the instrument has to send, possibly none
-  };
-  WriteResult Write(std::string_view message);
-  // Counts the read; true when this is the read a fault makes time out.
-  bool ReadTimesOut();
-  std::uint8_t StatusByte();
+    struct WriteResult {
+        bool timedOut = false;  // the message was not taken
+        std::string reply;      // bytes the instrument has to send, possibly none
+    };
+    WriteResult Write(std::string_view message);
+    // Counts the read; true when this is the read a fault makes time out.
+    bool ReadTimesOut();
+    std::uint8_t StatusByte();
 
-  // Register access at an offset of the card's A16 page. Width 1, 2 or 4.
-  // Returns a VISA status.
-  std::int32_t ReadRegister(std::uint32_t offset, int width, std::uint32_t& value);
-  std::int32_t WriteRegister(std::uint32_t offset, int width, std::uint32_t value);
+    // Register access at an offset of the card's A16 page. Width 1, 2 or 4.
+    // Returns a VISA status.
+    std::int32_t ReadRegister(std::uint32_t offset, int width, std::uint32_t& value);
+    std::int32_t WriteRegister(std::uint32_t offset, int width, std::uint32_t value);
 
-  struct CardState {
-    int cardNumber;
-    std::vector<int> closed;                        // channel numbers
-    std::vector<std::pair<int, std::uint32_t>> cycles;  // channel, count
-    std::vector<QueuedError> errors;
-  };
-  std::vector<CardState> Snapshot();
+    struct CardState {
+        int cardNumber;
+        std::vector<int> closed;                            // channel numbers
+        std::vector<std::pair<int, std::uint32_t>> cycles;  // channel, count
+        std::vector<QueuedError> errors;
+    };
+    std::vector<CardState> Snapshot();
 
- private:
-  static constexpr std::size_t kQueueLength = 100;
+private:
+    static constexpr std::size_t kQueueLength = 100;
 
-  std::optional<std::string> Execute(const ScpiCommand& cmd);
-  std::optional<std::string> Route(const ScpiCommand& cmd, bool close);
-  std::optional<std::string> QueryRoute(const ScpiCommand& cmd);
-  std::string CardType(const ScpiCommand& cmd);
-  std::string NextError();
-  void QueueError(int code, const std::string& message);
-  RelayCard* FindCard(int number);
-  std::string FormatReply(std::string text, bool garbled) const;
+    std::optional<std::string> Execute(const ScpiCommand& cmd);
+    std::optional<std::string> Route(const ScpiCommand& cmd, bool close);
+    std::optional<std::string> QueryRoute(const ScpiCommand& cmd);
+    std::string CardType(const ScpiCommand& cmd);
+    std::string NextError();
+    void QueueError(int code, const std::string& message);
+    RelayCard* FindCard(int number);
+    std::string FormatReply(std::string text, bool garbled) const;
 
-  std::optional<std::uint16_t> ReadRegister16(std::uint32_t offset);
-  bool WriteRegister16(std::uint32_t offset, std::uint16_t value);
+    std::optional<std::uint16_t> ReadRegister16(std::uint32_t offset);
+    bool WriteRegister16(std::uint32_t offset, std::uint16_t value);
 
-  const BenchResource m_config;
-  std::mutex m_mutex;
-  std::vector<RelayCard> m_cards;
-  std::deque<QueuedError> m_errors;
-  std::uint16_t m_scratch = 0;
-  unsigned long m_reads = 0;
-  unsigned long m_writes = 0;
+    const BenchResource m_config;
+    std::mutex m_mutex;
+    std::vector<RelayCard> m_cards;
+    std::deque<QueuedError> m_errors;
+    std::uint16_t m_scratch = 0;
+    unsigned long m_reads = 0;
+    unsigned long m_writes = 0;
 };
 
 }  // namespace visasim

@@ -9,8 +9,8 @@
 namespace visasim {
 
 struct DumpedCard {
-  std::string resource;
-  SimDevice::CardState state;
+    std::string resource;
+    SimDevice::CardState state;
 };
 
 std::string FormatStateDump(const std::vector<DumpedCard>& cards);

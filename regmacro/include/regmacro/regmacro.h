@@ -50,15 +50,15 @@ extern "C" {
 #endif
 
 /* Operation codes. Any other code is skipped. */
-#define MACRO_OP_WAIT 1     /* value: microseconds (32-bit); sleeps value / 1000 ms */
-#define MACRO_OP_POLL16 16  /* reads until (reg & value) == value2, 16 bits each */
-#define MACRO_OP_POKE8 32   /* writes the low 8 bits of value */
-#define MACRO_OP_POKE16 33  /* writes the low 16 bits of value */
-#define MACRO_OP_POKE32 34  /* writes the low 32 bits of value */
-#define MACRO_OP_RMW16 48   /* writes (reg & value) | value2, 16 bits each */
-#define MACRO_OP_PEEK8 64   /* value: a ViUInt8* the register is stored through */
-#define MACRO_OP_PEEK16 65  /* value: a ViUInt16* */
-#define MACRO_OP_PEEK32 66  /* value: a ViUInt32* */
+#define MACRO_OP_WAIT 1    /* value: microseconds (32-bit); sleeps value / 1000 ms */
+#define MACRO_OP_POLL16 16 /* reads until (reg & value) == value2, 16 bits each */
+#define MACRO_OP_POKE8 32  /* writes the low 8 bits of value */
+#define MACRO_OP_POKE16 33 /* writes the low 16 bits of value */
+#define MACRO_OP_POKE32 34 /* writes the low 32 bits of value */
+#define MACRO_OP_RMW16 48  /* writes (reg & value) | value2, 16 bits each */
+#define MACRO_OP_PEEK8 64  /* value: a ViUInt8* the register is stored through */
+#define MACRO_OP_PEEK16 65 /* value: a ViUInt16* */
+#define MACRO_OP_PEEK32 66 /* value: a ViUInt32* */
 
 /* Wide enough for a pointer: 32 bits on a 32-bit build, 64 on a 64-bit one. */
 #if UINTPTR_MAX > 0xFFFFFFFFu
@@ -68,11 +68,11 @@ typedef ViUInt32 MacroValue;
 #endif
 
 typedef struct MacroRecord {
-  ViUInt16 opcode;
-  ViUInt16 reserved;
-  ViAddr address;
-  MacroValue value;
-  ViUInt32 value2;
+    ViUInt16 opcode;
+    ViUInt16 reserved;
+    ViAddr address;
+    MacroValue value;
+    ViUInt32 value2;
 } MacroRecord;
 
 #ifdef __cplusplus

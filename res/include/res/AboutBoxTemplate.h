@@ -13,4 +13,4 @@ inline constexpr int IDC_ABOUT_TEXT[6] = {1101, 1102, 1103, 1104, 1105, 1106};
 
 const fw::DialogTemplate& AboutBoxTemplate();
 
-} // namespace res
+}  // namespace res

@@ -9,4 +9,4 @@ inline constexpr unsigned IDR_MAINFRAME_MENU = 102;
 // The menu bar of the main window: the System popup.
 const fw::MenuTemplate& MainMenu();
 
-} // namespace res
+}  // namespace res

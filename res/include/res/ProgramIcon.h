@@ -6,4 +6,4 @@ namespace res {
 
 inline constexpr int IDI_PROGRAM = 2;
 
-} // namespace res
+}  // namespace res

@@ -17,9 +17,9 @@ inline constexpr int IDC_BANK_SCROLL = 1047;
 // The relay buttons by position 0-7: left column 0-3, right column 4-7.
 inline constexpr int IDC_RELAY[8] = {1045, 1044, 1046, 1052, 1050, 1051, 1053, 1054};
 
-inline constexpr int IDB_MAKER_LOGO = 104; // 103 x 24
-inline constexpr int IDB_PNP_LOGO = 105;   // 77 x 41
+inline constexpr int IDB_MAKER_LOGO = 104;  // 103 x 24
+inline constexpr int IDB_PNP_LOGO = 105;    // 77 x 41
 
 const fw::DialogTemplate& RelayPanelTemplate();
 
-} // namespace res
+}  // namespace res

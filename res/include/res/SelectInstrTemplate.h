@@ -10,4 +10,4 @@ inline constexpr int IDC_INSTR_LIST = 1042;
 
 const fw::DialogTemplate& SelectInstrTemplate();
 
-} // namespace res
+}  // namespace res

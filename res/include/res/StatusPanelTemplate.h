@@ -20,4 +20,4 @@ inline constexpr int IDC_ERROR_LABEL = 1090;
 
 const fw::DialogTemplate& StatusPanelTemplate();
 
-} // namespace res
+}  // namespace res

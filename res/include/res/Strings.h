@@ -24,4 +24,4 @@ enum StringId : unsigned {
 // The verbatim text of an id; empty for an unknown id.
 std::string LoadString(unsigned id);
 
-} // namespace res
+}  // namespace res

@@ -15,24 +15,24 @@ extern "C" {
 #define FAKEVISA_LOG_SIZE 1024u
 
 typedef enum FakeCall {
-  FAKE_GET_ATTRIBUTE,
-  FAKE_PEEK8,
-  FAKE_PEEK16,
-  FAKE_PEEK32,
-  FAKE_POKE8,
-  FAKE_POKE16,
-  FAKE_POKE32,
-  FAKE_CV_MACRO,
-  FAKE_SLEEP,
-  FAKE_CALL_KINDS
+    FAKE_GET_ATTRIBUTE,
+    FAKE_PEEK8,
+    FAKE_PEEK16,
+    FAKE_PEEK32,
+    FAKE_POKE8,
+    FAKE_POKE16,
+    FAKE_POKE32,
+    FAKE_CV_MACRO,
+    FAKE_SLEEP,
+    FAKE_CALL_KINDS
 } FakeCall;
 
 typedef struct FakeCallRecord {
-  FakeCall call;
-  ViSession vi;     /* 0 for a sleep */
-  ViUInt32 arg;     /* attribute id, window offset, list count, or sleep in ms */
-  ViUInt32 value;   /* value poked; 0 otherwise */
-  const void* list; /* the list pointer viCVMacro received */
+    FakeCall call;
+    ViSession vi;     /* 0 for a sleep */
+    ViUInt32 arg;     /* attribute id, window offset, list count, or sleep in ms */
+    ViUInt32 value;   /* value poked; 0 otherwise */
+    const void* list; /* the list pointer viCVMacro received */
 } FakeCallRecord;
 
 /* Empties the window, the log and the attribute table; viCVMacro returns

@@ -24,9 +24,9 @@ extern "C" {
 #define INSTR_ERROR_STATUS ((ViStatus)(ViUInt32)0xBFFC0D07u)
 
 /* Driver-level statuses, with the values of the VXIplug&play standard. */
-#define CVR7316_ERROR_PARAMETER1 ((ViStatus)(ViUInt32)0xBFFC0001u) /* add n-1 for parameter n */
+#define CVR7316_ERROR_PARAMETER1 ((ViStatus)(ViUInt32)0xBFFC0001u)    /* add n-1 for parameter n */
 #define CVR7316_ERROR_FAIL_ID_QUERY ((ViStatus)(ViUInt32)0xBFFC0011u) /* not an R7316 */
-#define CVR7316_ERROR_INV_RESPONSE ((ViStatus)(ViUInt32)0xBFFC0012u) /* reply not understood */
+#define CVR7316_ERROR_INV_RESPONSE ((ViStatus)(ViUInt32)0xBFFC0012u)  /* reply not understood */
 
 /* Every text a call writes fits a buffer of this many characters, NUL included. */
 #define CVR7316_TEXT_LEN 256
@@ -34,8 +34,8 @@ extern "C" {
 /* Opens the resource (time-out 2000 ms); with resetDevice sends *RST; with
  * IDQuery checks that the card identifies as an R7316. Non-zero: nothing
  * is left open and *vi is VI_NULL. */
-CVR7316_API ViStatus _VI_FUNC cvr7316_init(ViRsrc resourceName, ViBoolean IDQuery,
-                                           ViBoolean resetDevice, ViPSession vi);
+CVR7316_API ViStatus _VI_FUNC cvr7316_init(ViRsrc resourceName, ViBoolean IDQuery, ViBoolean resetDevice,
+                                           ViPSession vi);
 CVR7316_API ViStatus _VI_FUNC cvr7316_close(ViSession vi);
 CVR7316_API ViStatus _VI_FUNC cvr7316_reset(ViSession vi);
 CVR7316_API ViStatus _VI_FUNC cvr7316_timeOut(ViSession vi, ViInt32 timeOut);
@@ -46,19 +46,14 @@ CVR7316_API ViStatus _VI_FUNC cvr7316_routClos(ViSession vi, ViInt32 channel);
 CVR7316_API ViStatus _VI_FUNC cvr7316_routOpen(ViSession vi, ViInt32 channel);
 CVR7316_API ViStatus _VI_FUNC cvr7316_routOpenList(ViSession vi, ViString channelList);
 /* One flag per listed channel, '1' closed, comma-separated, as the card sends it. */
-CVR7316_API ViStatus _VI_FUNC cvr7316_routClosList_Q(ViSession vi, ViString channelList,
-                                                     ViChar closedList[]);
+CVR7316_API ViStatus _VI_FUNC cvr7316_routClosList_Q(ViSession vi, ViString channelList, ViChar closedList[]);
 /* The identification of card n, or a text beginning "NONE". */
-CVR7316_API ViStatus _VI_FUNC cvr7316_systCtyp_Q(ViSession vi, ViInt16 cardNumber,
-                                                 ViChar cardType[]);
+CVR7316_API ViStatus _VI_FUNC cvr7316_systCtyp_Q(ViSession vi, ViInt16 cardNumber, ViChar cardType[]);
 
 /* The oldest queued error; code 0 when the queue is empty. */
-CVR7316_API ViStatus _VI_FUNC cvr7316_error_query(ViSession vi, ViPInt32 errorCode,
-                                                  ViChar errorMessage[]);
-CVR7316_API ViStatus _VI_FUNC cvr7316_self_test(ViSession vi, ViPInt16 testResult,
-                                                ViChar testMessage[]);
-CVR7316_API ViStatus _VI_FUNC cvr7316_revision_query(ViSession vi, ViChar driverRev[],
-                                                     ViChar instrRev[]);
+CVR7316_API ViStatus _VI_FUNC cvr7316_error_query(ViSession vi, ViPInt32 errorCode, ViChar errorMessage[]);
+CVR7316_API ViStatus _VI_FUNC cvr7316_self_test(ViSession vi, ViPInt16 testResult, ViChar testMessage[]);
+CVR7316_API ViStatus _VI_FUNC cvr7316_revision_query(ViSession vi, ViChar driverRev[], ViChar instrRev[]);
 CVR7316_API ViStatus _VI_FUNC cvr7316_readStatusByte_Q(ViSession vi, ViPInt16 statusByte);
 CVR7316_API ViStatus _VI_FUNC cvr7316_opc_Q(ViSession vi, ViPInt16 opc);
 CVR7316_API ViStatus _VI_FUNC cvr7316_dcl(ViSession vi);

@@ -16,7 +16,7 @@ public:
     Size GetSize() const;
     bool IsNull() const { return !m_pixels; }
 
-    struct Pixels; // the Qt image, known only to the Qt layer
+    struct Pixels;  // the Qt image, known only to the Qt layer
     const Pixels* Data() const { return m_pixels.get(); }
 
 private:
@@ -24,4 +24,4 @@ private:
     std::shared_ptr<const Pixels> m_pixels;
 };
 
-} // namespace fw
+}  // namespace fw

@@ -45,4 +45,4 @@ public:
     int GetDlgCtrlID() const;
 };
 
-} // namespace fw
+}  // namespace fw

@@ -100,4 +100,4 @@ private:
     Brush m_brush;
 };
 
-} // namespace fw
+}  // namespace fw

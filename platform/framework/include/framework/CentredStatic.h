@@ -30,4 +30,4 @@ private:
     COLORREF m_crText;
 };
 
-} // namespace fw
+}  // namespace fw

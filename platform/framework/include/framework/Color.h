@@ -10,9 +10,18 @@ constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr std::uint8_t GetRValue(COLORREF c) { return std::uint8_t(c & 0xFF); }
-constexpr std::uint8_t GetGValue(COLORREF c) { return std::uint8_t((c >> 8) & 0xFF); }
-constexpr std::uint8_t GetBValue(COLORREF c) { return std::uint8_t((c >> 16) & 0xFF); }
+constexpr std::uint8_t GetRValue(COLORREF c)
+{
+    return std::uint8_t(c & 0xFF);
+}
+constexpr std::uint8_t GetGValue(COLORREF c)
+{
+    return std::uint8_t((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t GetBValue(COLORREF c)
+{
+    return std::uint8_t((c >> 16) & 0xFF);
+}
 
 // The three system colours the table borrows from the desktop theme.
 struct SystemColors {
@@ -37,16 +46,25 @@ enum PanelColorIndex : int {
 constexpr COLORREF PanelColor(int index, const SystemColors& sys)
 {
     switch (index) {
-    case kBlack: return RGB(0, 0, 0);
-    case kButtonShadow: return sys.buttonShadow;
-    case kButtonHighlight: return sys.buttonHighlight;
-    case kDarkGrey: return RGB(64, 64, 64);
-    case kGrey: return RGB(128, 128, 128);
-    case kLightGrey: return RGB(192, 192, 192);
-    case kButtonFace: return sys.buttonFace;
-    case kTeal: return RGB(0, 128, 128);
-    default: return RGB(255, 255, 255);
+    case kBlack:
+        return RGB(0, 0, 0);
+    case kButtonShadow:
+        return sys.buttonShadow;
+    case kButtonHighlight:
+        return sys.buttonHighlight;
+    case kDarkGrey:
+        return RGB(64, 64, 64);
+    case kGrey:
+        return RGB(128, 128, 128);
+    case kLightGrey:
+        return RGB(192, 192, 192);
+    case kButtonFace:
+        return sys.buttonFace;
+    case kTeal:
+        return RGB(0, 128, 128);
+    default:
+        return RGB(255, 255, 255);
     }
 }
 
-} // namespace fw
+}  // namespace fw

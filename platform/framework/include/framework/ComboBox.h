@@ -27,4 +27,4 @@ public:
     std::string GetLBText(int index) const;
 };
 
-} // namespace fw
+}  // namespace fw

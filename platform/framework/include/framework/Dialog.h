@@ -79,4 +79,4 @@ private:
     std::map<int, std::unique_ptr<CWnd>> m_plain;
 };
 
-} // namespace fw
+}  // namespace fw

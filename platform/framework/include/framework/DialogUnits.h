@@ -8,8 +8,14 @@ namespace fw {
 inline constexpr int kBaseUnitX = 6;
 inline constexpr int kBaseUnitY = 13;
 
-constexpr int DluToPixelX(int x) { return x * kBaseUnitX / 4; }
-constexpr int DluToPixelY(int y) { return y * kBaseUnitY / 8; }
+constexpr int DluToPixelX(int x)
+{
+    return x * kBaseUnitX / 4;
+}
+constexpr int DluToPixelY(int y)
+{
+    return y * kBaseUnitY / 8;
+}
 
 // Position and size convert separately, so equal sizes in the template
 // stay equal in pixels wherever the control sits.
@@ -20,4 +26,4 @@ constexpr Rect DluToPixels(int x, int y, int cx, int cy)
     return {left, top, left + DluToPixelX(cx), top + DluToPixelY(cy)};
 }
 
-} // namespace fw
+}  // namespace fw

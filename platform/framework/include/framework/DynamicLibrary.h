@@ -33,4 +33,4 @@ public:
     std::unique_ptr<DynamicLibrary> Load(const std::string& fileName) override;
 };
 
-} // namespace fw
+}  // namespace fw

@@ -12,8 +12,7 @@ class CFrameWnd : public CWnd {
 public:
     // rect is the outer rectangle; style uses the WS_ bits (no sizing border
     // without WS_THICKFRAME, no maximize box without WS_MAXIMIZEBOX).
-    void Create(const std::string& title, std::uint32_t style, const Rect& rect,
-                const MenuTemplate* menu);
+    void Create(const std::string& title, std::uint32_t style, const Rect& rect, const MenuTemplate* menu);
 
     // The command map: true when the id was handled.
     virtual bool OnCommand(unsigned id) = 0;
@@ -34,4 +33,4 @@ private:
     QWidget* m_client = nullptr;
 };
 
-} // namespace fw
+}  // namespace fw

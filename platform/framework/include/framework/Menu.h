@@ -6,7 +6,7 @@ namespace fw {
 
 struct MenuItemTemplate {
     unsigned id;
-    const char* text; // '&' marks the mnemonic
+    const char* text;  // '&' marks the mnemonic
 };
 
 struct MenuPopupTemplate {
@@ -19,4 +19,4 @@ struct MenuTemplate {
     std::span<const MenuPopupTemplate> popups;
 };
 
-} // namespace fw
+}  // namespace fw

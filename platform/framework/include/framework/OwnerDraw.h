@@ -11,4 +11,4 @@ inline constexpr int ODA_FOCUS = 4;
 inline constexpr unsigned ODS_SELECTED = 0x0001;
 inline constexpr unsigned ODS_FOCUS = 0x0010;
 
-} // namespace fw
+}  // namespace fw

@@ -35,4 +35,4 @@ private:
     std::unique_ptr<QTextBrowser> m_help;
 };
 
-} // namespace fw
+}  // namespace fw

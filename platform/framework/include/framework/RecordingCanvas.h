@@ -38,4 +38,4 @@ private:
     Point m_pos;
 };
 
-} // namespace fw
+}  // namespace fw

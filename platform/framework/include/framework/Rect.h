@@ -31,4 +31,4 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-} // namespace fw
+}  // namespace fw

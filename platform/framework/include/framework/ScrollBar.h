@@ -32,4 +32,4 @@ public:
     int GetScrollPos() const;
 };
 
-} // namespace fw
+}  // namespace fw

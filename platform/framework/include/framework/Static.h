@@ -29,4 +29,4 @@ public:
     std::string GetWindowText() const;
 };
 
-} // namespace fw
+}  // namespace fw

@@ -26,4 +26,4 @@ private:
     std::span<const StringEntry> m_entries;
 };
 
-} // namespace fw
+}  // namespace fw

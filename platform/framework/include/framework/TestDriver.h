@@ -40,7 +40,7 @@ void PressKey(CWnd& window, Key key);
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<COLORREF> pixels; // row by row
+    std::vector<COLORREF> pixels;  // row by row
     COLORREF Pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     bool SavePng(const std::string& path) const;
 };
@@ -64,4 +64,4 @@ private:
     std::unique_ptr<Filter> m_filter;
 };
 
-} // namespace fw::testing
+}  // namespace fw::testing

@@ -54,4 +54,4 @@ private:
     UserInterface* m_ui;
 };
 
-} // namespace fw
+}  // namespace fw

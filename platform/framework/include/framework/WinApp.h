@@ -51,4 +51,4 @@ Rect DesktopRect();
 COLORREF GetPanelColor(int index);
 SystemColors CurrentSystemColors();
 
-} // namespace fw
+}  // namespace fw

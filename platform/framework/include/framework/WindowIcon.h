@@ -8,4 +8,4 @@ class CWnd;
 // False when the program has no picture of that id or the window is gone.
 bool SetWindowIcon(CWnd& window, int iconId);
 
-} // namespace fw
+}  // namespace fw

@@ -16,4 +16,4 @@ inline constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000u;
 inline constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
 inline constexpr std::uint32_t WS_GROUP = 0x00020000u;
 
-} // namespace fw
+}  // namespace fw

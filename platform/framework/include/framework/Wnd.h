@@ -47,4 +47,4 @@ private:
     QWidget* m_widget = nullptr;
 };
 
-} // namespace fw
+}  // namespace fw

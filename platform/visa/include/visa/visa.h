@@ -88,28 +88,28 @@ extern "C" {
 #else
 #define VI_ATTR_USER_DATA VI_ATTR_USER_DATA_32
 #endif
-#define VI_ATTR_SEND_END_EN 0x3FFF0016u       /* ViBoolean */
-#define VI_ATTR_TERMCHAR 0x3FFF0018u          /* ViUInt8 */
-#define VI_ATTR_TMO_VALUE 0x3FFF001Au         /* ViUInt32 */
-#define VI_ATTR_IO_PROT 0x3FFF001Cu           /* ViUInt16 */
-#define VI_ATTR_SUPPRESS_END_EN 0x3FFF0036u   /* ViBoolean */
-#define VI_ATTR_TERMCHAR_EN 0x3FFF0038u       /* ViBoolean */
-#define VI_ATTR_MAINFRAME_LA 0x3FFF0070u      /* ViInt16 */
-#define VI_ATTR_MANF_NAME 0xBFFF0072u         /* ViString */
-#define VI_ATTR_MODEL_NAME 0xBFFF0077u        /* ViString */
-#define VI_ATTR_VXI_LA 0x3FFF00D5u            /* ViInt16 */
-#define VI_ATTR_MANF_ID 0x3FFF00D9u           /* ViUInt16 */
-#define VI_ATTR_MEM_SPACE 0x3FFF00DEu         /* ViUInt16 */
-#define VI_ATTR_MODEL_CODE 0x3FFF00DFu        /* ViUInt16 */
-#define VI_ATTR_SLOT 0x3FFF00E8u              /* ViInt16 */
-#define VI_ATTR_INTF_INST_NAME 0xBFFF00E9u    /* ViString */
-#define VI_ATTR_RSRC_SPEC_VERSION 0x3FFF0170u /* ViUInt32 */
-#define VI_ATTR_INTF_TYPE 0x3FFF0171u         /* ViUInt16 */
-#define VI_ATTR_GPIB_PRIMARY_ADDR 0x3FFF0172u /* ViUInt16 */
+#define VI_ATTR_SEND_END_EN 0x3FFF0016u         /* ViBoolean */
+#define VI_ATTR_TERMCHAR 0x3FFF0018u            /* ViUInt8 */
+#define VI_ATTR_TMO_VALUE 0x3FFF001Au           /* ViUInt32 */
+#define VI_ATTR_IO_PROT 0x3FFF001Cu             /* ViUInt16 */
+#define VI_ATTR_SUPPRESS_END_EN 0x3FFF0036u     /* ViBoolean */
+#define VI_ATTR_TERMCHAR_EN 0x3FFF0038u         /* ViBoolean */
+#define VI_ATTR_MAINFRAME_LA 0x3FFF0070u        /* ViInt16 */
+#define VI_ATTR_MANF_NAME 0xBFFF0072u           /* ViString */
+#define VI_ATTR_MODEL_NAME 0xBFFF0077u          /* ViString */
+#define VI_ATTR_VXI_LA 0x3FFF00D5u              /* ViInt16 */
+#define VI_ATTR_MANF_ID 0x3FFF00D9u             /* ViUInt16 */
+#define VI_ATTR_MEM_SPACE 0x3FFF00DEu           /* ViUInt16 */
+#define VI_ATTR_MODEL_CODE 0x3FFF00DFu          /* ViUInt16 */
+#define VI_ATTR_SLOT 0x3FFF00E8u                /* ViInt16 */
+#define VI_ATTR_INTF_INST_NAME 0xBFFF00E9u      /* ViString */
+#define VI_ATTR_RSRC_SPEC_VERSION 0x3FFF0170u   /* ViUInt32 */
+#define VI_ATTR_INTF_TYPE 0x3FFF0171u           /* ViUInt16 */
+#define VI_ATTR_GPIB_PRIMARY_ADDR 0x3FFF0172u   /* ViUInt16 */
 #define VI_ATTR_GPIB_SECONDARY_ADDR 0x3FFF0173u /* ViUInt16 */
-#define VI_ATTR_RSRC_MANF_NAME 0xBFFF0174u    /* ViString */
-#define VI_ATTR_RSRC_MANF_ID 0x3FFF0175u      /* ViUInt16 */
-#define VI_ATTR_INTF_NUM 0x3FFF0176u          /* ViUInt16 */
+#define VI_ATTR_RSRC_MANF_NAME 0xBFFF0174u      /* ViString */
+#define VI_ATTR_RSRC_MANF_ID 0x3FFF0175u        /* ViUInt16 */
+#define VI_ATTR_INTF_NUM 0x3FFF0176u            /* ViUInt16 */
 
 /* GPIB secondary address of a device that has none */
 #define VI_NO_SEC_ADDR 0xFFFF
@@ -157,16 +157,12 @@ extern "C" {
 
 /* Resource manager, search and sessions */
 VI_API ViStatus viOpenDefaultRM(ViPSession vi);
-VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt,
-                           ViChar desc[]);
+VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt, ViChar desc[]);
 VI_API ViStatus viFindNext(ViFindList vi, ViChar desc[]);
-VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType,
-                            ViPUInt16 intfNum);
-VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType,
-                              ViPUInt16 intfNum, ViChar rsrcClass[], ViChar expandedUnaliasedName[],
-                              ViChar aliasIfExists[]);
-VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout,
-                       ViPSession vi);
+VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum);
+VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum,
+                              ViChar rsrcClass[], ViChar expandedUnaliasedName[], ViChar aliasIfExists[]);
+VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession vi);
 VI_API ViStatus viClose(ViObject vi);
 VI_API ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue);
 VI_API ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue);
@@ -180,15 +176,13 @@ VI_API ViStatus viClear(ViSession vi);
 VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status);
 
 /* Events */
-VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism,
-                              ViEventFilter context);
+VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter context);
 VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 
 /* Register-based I/O */
-VI_API ViStatus viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset,
-                             ViBusSize mapSize, ViBoolean access, ViAddr suggested,
-                             ViPAddr address);
+VI_API ViStatus viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset, ViBusSize mapSize,
+                             ViBoolean access, ViAddr suggested, ViPAddr address);
 VI_API ViStatus viUnmapAddress(ViSession vi);
 /* The standard declares viPeekXX and viPokeXX without a result; this
  * library returns a status as well, which portable callers ignore. */
