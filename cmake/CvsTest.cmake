@@ -1,16 +1,30 @@
-# cvs_add_test(name SOURCES ... LIBS ... [ENV k=v ...])
-# One GoogleTest program, run by ctest with the stand-in libraries first on
-# the loader path and Qt on its offscreen platform.
+include(GoogleTest)
+
+# cvs_add_test(name SOURCES ... LIBS ... [ENV k=v ...] [LIBPATH dir:dir])
+# One GoogleTest program whose cases ctest lists one by one, named
+# "<test folder>.<suite>.<case>" and labelled "unit". They run with the
+# stand-in libraries first on the loader path (or LIBPATH instead) and Qt on
+# its offscreen platform.
 function(cvs_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "LIBPATH" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT T_LIBPATH)
+    set(T_LIBPATH ${CVS_LIB_DIR})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     CVS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CVS_LIB_DIR="${CVS_LIB_DIR}"
     CVS_BIN_DIR="${CVS_BIN_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "LD_LIBRARY_PATH=${CVS_LIB_DIR};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${T_ENV}"
-    TIMEOUT 600)
+  # The environment goes in through `env` before the program: listing the
+  # cases needs the same loader path as running them (no build RPATH points
+  # at the libraries), and a launcher survives the discovery's list
+  # expansion where an ENVIRONMENT property would not.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;LD_LIBRARY_PATH=${T_LIBPATH};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${T_ENV}")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${folder}."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS unit TIMEOUT 600)
 endfunction()
