@@ -15,18 +15,6 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# A display number nobody uses: no lock file, no socket.
-free_display() {
-  local n
-  for n in $(seq 90 250); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
-}
-
 start_xvfb() {
   for tool in Xvfb xdotool import xdpyinfo; do
     if ! command -v "$tool" >/dev/null; then
@@ -34,10 +22,20 @@ start_xvfb() {
       exit $E2E_SKIP
     fi
   done
-  local n
-  n=$(free_display) || { echo "e2e: no free display; skipped"; exit $E2E_SKIP; }
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$ART/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number to fd 3, so
+  # several runs on one machine never race for the same display.
+  local n="" fifo="$ART/xvfb.displayfd"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$ART/xvfb.log" 2>&1 &
   xvfb_pid=$!
+  read -r -t 10 n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    echo "e2e: Xvfb gave no display number; skipped"
+    cat "$ART/xvfb.log" || true
+    exit $E2E_SKIP
+  fi
   export DISPLAY=":$n"
   for _ in $(seq 1 100); do
     if xdpyinfo >/dev/null 2>&1; then
