@@ -100,7 +100,7 @@ void CMainWnd::OnReset()
     CPan1Obj* panel = LookUpRelayPanel();
     if (!panel)
         return;
-    const std::array<std::int32_t, kChannelCount> zeros{};
+    const RelayStates zeros{};
     fw::WaitCursor wait(m_app.Ui());
     try {
         m_app.m_pInstr->OpenChannelList(WholeCardList(m_app.m_pInstr->GetCardNumber()));
@@ -125,7 +125,7 @@ void CMainWnd::OnReadRelays()
         ReportFailure();
         return;
     }
-    std::array<std::int32_t, kChannelCount> states{};
+    RelayStates states{};
     if (ParseClosedFlags(reply, states))
         panel->SetStates(states);
     m_app.RepaintShownPanel();

@@ -9,7 +9,7 @@ std::string WholeCardList(std::int16_t card)
     return text;
 }
 
-bool ParseClosedFlags(const std::string& reply, std::array<std::int32_t, kChannelCount>& states)
+bool ParseClosedFlags(const std::string& reply, RelayStates& states)
 {
     if (reply.size() < 2 * kChannelCount - 1)
         return false;

@@ -18,4 +18,4 @@ std::string WholeCardList(std::int16_t card);
 // The closed-channel flags text: 64 flags, '1' closed, one separator
 // between neighbours. Replies shorter than 127 characters are incomplete
 // and give false; any flag other than '1' means open.
-bool ParseClosedFlags(const std::string& reply, std::array<std::int32_t, kChannelCount>& states);
+bool ParseClosedFlags(const std::string& reply, RelayStates& states);

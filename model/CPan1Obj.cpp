@@ -18,7 +18,7 @@ void CPan1Obj::ShowPanel()
     m_host.SetShownPanel(0, this);
 }
 
-void CPan1Obj::SetStates(const std::array<std::int32_t, 64>& values)
+void CPan1Obj::SetStates(const RelayStates& values)
 {
     for (std::size_t n = 0; n < values.size(); ++n)
         if (values[n] >= 0)

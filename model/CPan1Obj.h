@@ -18,9 +18,9 @@ public:
     void ShowPanel() override;
     // Stores every entry that is 0 or more (a negative one keeps that
     // relay's state), then refreshes the open window with the same values.
-    void SetStates(const std::array<std::int32_t, 64>& values);
+    void SetStates(const RelayStates& values);
 
-    std::array<std::int32_t, 64> m_nState{};  // by channel index: 0 open, 1 closed
-    std::int32_t m_nBank = 0;                 // bank shown, 0-7
+    RelayStates m_nState{};    // by channel index: 0 open, 1 closed
+    std::int32_t m_nBank = 0;  // bank shown, 0-7
     ChannelLabelTable m_labels{};
 };

@@ -1,8 +1,7 @@
 #pragma once
 // A panel's window as the model sees it. The ui layer implements these; the
 // model only closes a window and hands the relay window new states.
-#include <array>
-#include <cstdint>
+#include "model/Channels.h"
 
 class CPanelWnd {
 public:
@@ -15,5 +14,5 @@ class CRelayPanelWnd : public CPanelWnd {
 public:
     // Redraws the relay buttons of the bank shown from these states, by
     // channel index; negative entries are left as drawn.
-    virtual void UpdateRelayStates(const std::array<std::int32_t, 64>& values) = 0;
+    virtual void UpdateRelayStates(const RelayStates& values) = 0;
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kLastBank = 7;
+constexpr int kLastBank = kBankCount - 1;
 constexpr fw::COLORREF kBlack = fw::RGB(0, 0, 0);
 constexpr fw::COLORREF kLampGround = fw::RGB(192, 192, 192);
 
@@ -71,7 +71,7 @@ bool CPan1Dlg::OnInitDialog()
     m_pRelayFrame->SubclassDlgItem(res::IDC_RELAY_FRAME, *this);
     std::swap(m_pRelayFrame->m_crTopLeft, m_pRelayFrame->m_crBottomRight);
 
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kBankSize; ++i) {
         m_pRelay[std::size_t(i)] = std::make_unique<CRelayButton>(i, m_context);
         m_pRelay[std::size_t(i)]->SubclassDlgItem(res::IDC_RELAY[i], *this);
     }
@@ -94,17 +94,17 @@ void CPan1Dlg::ShowBank()
 {
     const int b = m_pPan1Obj->m_nBank;
     for (std::size_t i = 0; i < m_pRelay.size(); ++i) {
-        const std::size_t n = std::size_t(b) * 8 + i;
+        const auto n = std::size_t(ChannelIndex(b, int(i)));
         m_pRelay[i]->SetRelayState(m_pPan1Obj->m_nState[n]);
         m_pRelay[i]->SetLabels(m_pPan1Obj->m_labels[n]);
     }
 }
 
-void CPan1Dlg::UpdateRelayStates(const std::array<std::int32_t, 64>& values)
+void CPan1Dlg::UpdateRelayStates(const RelayStates& values)
 {
     const int b = m_pPan1Obj->m_nBank;
     for (std::size_t i = 0; i < m_pRelay.size(); ++i) {
-        const std::int32_t v = values[std::size_t(b) * 8 + i];
+        const std::int32_t v = values[std::size_t(ChannelIndex(b, int(i)))];
         if (v >= 0)
             m_pRelay[i]->SetRelayState(v);
     }

@@ -35,7 +35,7 @@ public:
     // The states and labels of the model's bank into the buttons; no repaint.
     void ShowBank();
     // CRelayPanelWnd: new states for the buttons of the bank shown; no repaint.
-    void UpdateRelayStates(const std::array<std::int32_t, 64>& values) override;
+    void UpdateRelayStates(const RelayStates& values) override;
     void DestroyWindow() override { fw::CWnd::DestroyWindow(); }
 
     fw::CScrollBar* BankScrollBar();
@@ -49,7 +49,7 @@ public:
     std::unique_ptr<CBitmapStatic> m_pPnpLogo;
     std::unique_ptr<CTextDisplay> m_pAddress;
     std::unique_ptr<CTextDisplay> m_pRelayFrame;
-    std::array<std::unique_ptr<CRelayButton>, 8> m_pRelay;
+    std::array<std::unique_ptr<CRelayButton>, kBankSize> m_pRelay;
 
 protected:
     void PostNcDestroy() override;

@@ -163,7 +163,7 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
         showState();
         return;
     }
-    panel->m_nState[std::size_t(panel->m_nBank * 8 + m_nPosition)] = m_nRelayState;
+    panel->m_nState[std::size_t(ChannelIndex(panel->m_nBank, m_nPosition))] = m_nRelayState;
     fw::CButton::OnLButtonUp(flags, point);
     m_bDblClk = 0;
     showState();

@@ -69,10 +69,10 @@ TEST_P(AppCommands, FollowTheCommandPattern)
         EXPECT_EQ(panel->m_nState, before);
         break;
     case Expect::AllOpen:
-        EXPECT_EQ(panel->m_nState, (std::array<std::int32_t, 64>{}));
+        EXPECT_EQ(panel->m_nState, (RelayStates{}));
         break;
     case Expect::FromReply: {
-        std::array<std::int32_t, 64> want{};
+        RelayStates want{};
         want[5] = want[63] = 1;
         EXPECT_EQ(panel->m_nState, want);
         break;
@@ -176,7 +176,7 @@ TEST_F(AppNonLive, CommandsNeverReportAnError)
     Main().OnCommand(res::ID_READ_RELAYS);  // empty reply: the model keeps its states
     EXPECT_EQ(panel->m_nState[7], 1);
     Main().OnCommand(res::ID_RESET);
-    EXPECT_EQ(panel->m_nState, (std::array<std::int32_t, 64>{}));
+    EXPECT_EQ(panel->m_nState, (RelayStates{}));
     EXPECT_TRUE(ui.messages.empty());
     Main().OnCommand(res::ID_SELF_TEST);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Self Test Passed."});

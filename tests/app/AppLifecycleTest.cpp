@@ -84,7 +84,7 @@ TEST_P(AppFirstCommand, DependsOnTheInterfaceAndNeverStopsStartUp)
 
     CPan1Obj* relay = RelayPanel(app->m_panels.FindPanel("Main Panel"));
     ASSERT_NE(relay, nullptr);
-    std::array<std::int32_t, 64> want{};
+    RelayStates want{};
     if (!c.reset && !c.failing)
         want[2] = want[60] = 1;
     EXPECT_EQ(relay->m_nState, want);

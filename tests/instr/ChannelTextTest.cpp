@@ -72,7 +72,7 @@ class ClosedFlags : public testing::TestWithParam<FlagsReply> {};
 
 TEST_P(ClosedFlags, ReadsEvenPositionsOfCompleteReplies)
 {
-    std::array<std::int32_t, kChannelCount> states;
+    RelayStates states;
     states.fill(7);
     ASSERT_EQ(ParseClosedFlags(GetParam().reply, states), GetParam().complete);
     if (!GetParam().complete) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using States = std::array<std::int32_t, 64>;
+using States = RelayStates;
 
 const std::string kBenchFile = CVS_SOURCE_DIR "/tests/model/labels/bench.lbl";
 

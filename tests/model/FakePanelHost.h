@@ -13,8 +13,8 @@
 struct WindowLog {
     int created = 0;
     int destroyed = 0;
-    std::vector<std::array<std::int32_t, 64>> refreshes;
-    std::array<std::int32_t, 64> statesAtOpen{};  // the model the last relay window opened on
+    std::vector<RelayStates> refreshes;
+    RelayStates statesAtOpen{};  // the model the last relay window opened on
 };
 
 // Deletes itself when destroyed, as the real windows do.
@@ -43,7 +43,7 @@ public:
         ++m_log.destroyed;
         delete this;
     }
-    void UpdateRelayStates(const std::array<std::int32_t, 64>& values) override { m_log.refreshes.push_back(values); }
+    void UpdateRelayStates(const RelayStates& values) override { m_log.refreshes.push_back(values); }
 
 private:
     WindowLog& m_log;

@@ -231,7 +231,7 @@ TEST_F(RelayPanel, UpdateRelayStatesTakesOnlyTheBankShownAndSkipsNegatives)
 {
     world.panel.m_nBank = 1;
     Open();
-    std::array<std::int32_t, 64> values;
+    RelayStates values;
     values.fill(-1);
     values[8] = 1;
     values[9] = 0;
