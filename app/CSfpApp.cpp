@@ -6,6 +6,7 @@
 #include "discovery/CInstrFinder.h"
 #include "framework/WindowIcon.h"
 #include "model/CPan1Obj.h"
+#include "model/DefaultLabelFile.h"
 #include "model/CStatObj.h"
 #include "res/ProgramIcon.h"
 #include "ui/CPan1Dlg.h"
@@ -36,7 +37,7 @@ bool CSfpApp::InitInstance()
     const std::string& cmd = CommandLine();
     if (HasOption(cmd, 'd'))
         m_bDebug = 1;
-    m_conn.m_strLabelFile = OptionArgument(cmd, 'l').value_or("cvr7316.lbl");
+    m_conn.m_strLabelFile = OptionArgument(cmd, 'l').value_or(kDefaultLabelFile);
 
     m_mainWnd = std::make_unique<CMainWnd>(*this);
     m_pMainWnd = m_mainWnd.get();

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kVisaNames[] = {"libvisa.so", "libvisa.so.0"};
 constexpr const char* kDriverName = "cvr7316_32.so";
 constexpr const char* kSearchExpression = "?*INSTR";
-constexpr ViInt32 kDriverTimeoutMs = 2000;
 constexpr fw::COLORREF kLiveColor = fw::RGB(0, 255, 0);
 
 // Resource names are case-insensitive; the upper-case form is the usual one.

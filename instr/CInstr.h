@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "model/DefaultLabelFile.h"
 #include "visa/visatype.h"
+
+// The I/O time-out every driver session is opened with; a driver call blocks
+// the program for at most this long.
+inline constexpr std::int32_t kDriverTimeoutMs = 2000;
 
 class CInstr {
 public:
@@ -24,22 +29,22 @@ public:
     virtual std::int16_t ReadStatusByte() { return 0; }                // 9
     virtual void Reserved10() {}                                       // 10
     virtual void Reserved11(std::int32_t) {}                           // 11
-    virtual std::int32_t GetTimeout() { return 2000; }                 // 12
+    virtual std::int32_t GetTimeout() { return kDriverTimeoutMs; }     // 12
     virtual void ErrorQuery(std::int32_t& code, std::string& message)  // 13, never raises
     {
         code = 0;
         message = "None";
     }
-    virtual ViStatus GetLastStatus() { return 0; }                    // 14
-    virtual std::int32_t GetSlot() { return -1; }                     // 15
-    virtual std::int32_t GetLogicalAddress() { return -1; }           // 16
-    virtual std::string GetAddressText() { return "Addr Unknown"; }   // 17
-    virtual std::int16_t GetCardNumber() { return 1; }                // 18
-    virtual std::string GetLabelFileName() { return "cvr7316.lbl"; }  // 19
-    virtual std::uint16_t GetInterfaceType() { return 0; }            // 20
-    virtual void Reserved21() {}                                      // 21
-    virtual std::int32_t OpenChannel(std::int32_t) { return 0; }      // 22
-    virtual std::int32_t OpenChannelList(const std::string& list)     // 23
+    virtual ViStatus GetLastStatus() { return 0; }                        // 14
+    virtual std::int32_t GetSlot() { return -1; }                         // 15
+    virtual std::int32_t GetLogicalAddress() { return -1; }               // 16
+    virtual std::string GetAddressText() { return "Addr Unknown"; }       // 17
+    virtual std::int16_t GetCardNumber() { return 1; }                    // 18
+    virtual std::string GetLabelFileName() { return kDefaultLabelFile; }  // 19
+    virtual std::uint16_t GetInterfaceType() { return 0; }                // 20
+    virtual void Reserved21() {}                                          // 21
+    virtual std::int32_t OpenChannel(std::int32_t) { return 0; }          // 22
+    virtual std::int32_t OpenChannelList(const std::string& list)         // 23
     {
         return std::int32_t(list.size());
     }

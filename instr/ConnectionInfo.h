@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/Color.h"
+#include "model/DefaultLabelFile.h"
 
 struct ConnectionInfo {
     fw::COLORREF m_crInstr = 0;  // lamp colour: green live, dark grey non-live
@@ -13,5 +14,5 @@ struct ConnectionInfo {
     std::int32_t m_nLogicalAddr = -1;  // 10000 and more: a GPIB address
     std::int16_t m_nCardNumber = 1;
     std::uint16_t m_nIntfType = 0;
-    std::string m_strLabelFile = "cvr7316.lbl";
+    std::string m_strLabelFile = kDefaultLabelFile;
 };
