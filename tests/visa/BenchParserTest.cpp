@@ -133,7 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(First(b).faults.attrFail, (std::vector<std::uint32_t>{VI_ATTR_MANF_ID, VI_ATTR_MODEL_CODE}));
             }},
         GoodCase{"macro_status", R7316_YAML "    macro_status: -1073807339\n",
-                 [](const Bench& b) { EXPECT_EQ(First(b).faults.macroStatus, VI_ERROR_TMO); }}),
+                 [](const Bench& b) { EXPECT_EQ(First(b).faults.macroStatus, VI_ERROR_TMO); }},
+        GoodCase{"stuck and closed", R7316_YAML "    stuck: [103, 110]\n    closed: [110, 163]\n",
+                 [](const Bench& b) {
+                     EXPECT_EQ(First(b).faults.stuck.channels, (std::vector<int>{103, 110}));
+                     EXPECT_EQ(First(b).closed.channels, (std::vector<int>{110, 163}));
+                 }},
+        GoodCase{"stuck before the card number it names",
+                 "resources:\n  - {resource: VXI0::8, type: r7316, stuck: [1205], card_number: 12}\n",
+                 [](const Bench& b) { EXPECT_EQ(First(b).faults.stuck.channels, (std::vector<int>{1205})); }},
+        GoodCase{"stuck on a switchbox card",
+                 "resources:\n  - {resource: GPIB0::9, type: switchbox, cards: {2: r7316}, "
+                 "stuck: [207]}\n",
+                 [](const Bench& b) { EXPECT_EQ(First(b).faults.stuck.channels, (std::vector<int>{207})); }}),
     [](const testing::TestParamInfo<GoodCase>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -187,6 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{R7316_YAML "    errors: [-221, \"Settings conflict\"]\n", 4, "[code, \"message\"]"},
                     BadCase{R7316_YAML "    error_on: {prefix: \"ROUT\"}\n", 4, "'error_on' must be"},
                     BadCase{R7316_YAML "    attr_fail: 0x3FFF00D9\n", 4, "list of attribute ids"},
+                    BadCase{R7316_YAML "    stuck: 103\n", 4, "'stuck' must be a list of channel numbers"},
+                    BadCase{R7316_YAML "    stuck: [203]\n", 4, "'stuck' names channel 203, which is no relay"},
+                    BadCase{R7316_YAML "    closed: [164]\n", 4, "'closed' names channel 164, which is no relay"},
+                    BadCase{R7316_YAML "    closed: [a]\n", 4, "'closed' must be an integer, not 'a'"},
+                    BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    cards: {1: \"X,Y\"}\n"
+                            "    stuck: [101]\n",
+                            5, "'stuck' names channel 101"},
+                    BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    closed: [101]\n", 4,
+                            "'closed' does not apply to a switchbox"},
                     BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    cards: {100: r7316}\n", 4,
                             "'card number' must lie"},
                     BadCase{"resources:\n  - {resource: GPIB0::9, type: switchbox}\n  - {resource: gpib0::9::instr, "

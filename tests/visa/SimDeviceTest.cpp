@@ -156,6 +156,25 @@ TEST(SimDeviceFaults, WriteTimeOutsTakeNothing)
     EXPECT_EQ(device.Write("ROUT:OPEN? (@101)").reply, "1\n");  // the close was not carried out
 }
 
+TEST(SimDeviceFaults, StuckRelaysTakeEveryCommandAndNeverMove)
+{
+    SimDevice device = MakeDevice("{resource: VXI0::1, type: r7316, stuck: [103, 110], closed: [110, 111]}");
+    EXPECT_EQ(device.Write("ROUT:CLOS? (@103,110,111)").reply, "0,1,1\n");  // the state at start
+    for (const char* message : {"ROUT:CLOS (@103,104)", "ROUT:OPEN (@110,111)", "*RST", "ROUT:CLOS (@104)"})
+        EXPECT_FALSE(device.Write(message).timedOut) << message;
+    EXPECT_EQ(device.Write("ROUT:CLOS? (@103,104,110,111)").reply, "0,1,1,0\n");
+    EXPECT_EQ(device.Write("SYST:ERR?").reply, "+0,\"No error\"\n");
+    EXPECT_EQ(device.Write("*STB?").reply, "0\n");
+    EXPECT_EQ(device.WriteRegister(0x08, 2, 0x0000), VI_SUCCESS);  // registers cannot move them either
+    EXPECT_EQ(device.Write("ROUT:CLOS? (@103,110,111)").reply, "0,1,0\n");
+    const auto cards = device.Snapshot();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].closed, (std::vector<int>{110}));
+    // 104 closed, opened by *RST, closed, opened by the register write; 111
+    // opened and never again: the start state counts no cycle.
+    EXPECT_EQ(cards[0].cycles, (std::vector<std::pair<int, std::uint32_t>>{{104, 4}, {111, 1}}));
+}
+
 TEST(SimDeviceFaults, NthReadTimesOutOnce)
 {
     SimDevice device = MakeDevice("{resource: VXI0::1, type: r7316, timeout_read: 3}");

@@ -28,6 +28,13 @@ struct ErrorOn {
     QueuedError error;
 };
 
+// Module channel numbers (card number x 100 + index 0-63) named by a key,
+// and the key's line for the message when one names no card.
+struct ChannelSet {
+    std::vector<int> channels;
+    int line = 0;
+};
+
 // Every fault is one line of the bench file.
 struct Faults {
     bool failOpen = false;
@@ -43,6 +50,7 @@ struct Faults {
     std::size_t replyPad = 0;
     std::vector<std::uint32_t> attrFail;
     std::optional<std::int32_t> macroStatus;
+    ChannelSet stuck;  // relays that take every command without error and never move
 };
 
 // One card in a switchbox: a simulated R7316, or another card type that
@@ -63,6 +71,7 @@ struct BenchResource {
     std::string idn;
     std::uint32_t macroEn = 0;
     std::map<int, SlotCard> cards;  // switchbox only
+    ChannelSet closed;              // r7316 only: relays closed at start
     Faults faults;
 };
 

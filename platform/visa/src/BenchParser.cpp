@@ -67,6 +67,30 @@ QueuedError ErrorPair(const YAML::Node& node)
     return {static_cast<int>(Integer(node[0], "code", -32768, 32767)), Scalar(node[1], "message")};
 }
 
+ChannelSet Channels(const YAML::Node& node, const std::string& key)
+{
+    if (!node.IsSequence())
+        Fail(node, "'" + key + "' must be a list of channel numbers such as [103, 110]");
+    ChannelSet set;
+    set.line = LineOf(node);
+    for (const auto& c : node)
+        set.channels.push_back(static_cast<int>(Integer(c, key, 100, 9963)));
+    return set;
+}
+
+// Every channel must name a relay of an R7316 of the resource.
+void CheckChannels(const ChannelSet& set, const std::string& key, const BenchResource& r)
+{
+    for (const int channel : set.channels) {
+        const int card = channel / 100;
+        const bool known =
+            r.kind == DeviceKind::R7316 ? card == r.cardNumber : r.cards.count(card) && r.cards.at(card).r7316;
+        if (!known || channel % 100 > 63)
+            throw BenchError(set.line, "'" + key + "' names channel " + std::to_string(channel) +
+                                           ", which is no relay of an R7316 of this resource");
+    }
+}
+
 DeviceKind Kind(const YAML::Node& node)
 {
     const std::string text = Scalar(node, "type");
@@ -137,6 +161,8 @@ const std::vector<Key>& ResourceKeys()
                  r.cards[number] = text == "r7316" ? SlotCard{true, kR7316Idn} : SlotCard{false, text};
              }
          }},
+        {"closed", {K::R7316}, [](const YAML::Node& n, BenchResource& r) { r.closed = Channels(n, "closed"); }},
+        {"stuck", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.stuck = Channels(n, "stuck"); }},
         {"fail_open", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.failOpen = Boolean(n, "fail_open"); }},
         {"timeout_read",
          {},
@@ -271,6 +297,8 @@ BenchResource ParseResource(const YAML::Node& node)
     }
     if (kind == DeviceKind::R7316 && !cardNumberGiven)
         r.cardNumber = name->intfType == VI_INTF_GPIB_VXI ? r.la % 8 + 1 : 1;
+    CheckChannels(r.closed, "closed", r);
+    CheckChannels(r.faults.stuck, "stuck", r);
     return r;
 }
 

@@ -10,6 +10,7 @@ void RelayCard::Set(int index, bool closed)
 
 void RelayCard::SetStates(std::uint64_t states)
 {
+    states = (states & ~m_stuck) | (m_states & m_stuck);
     const std::uint64_t changed = states ^ m_states;
     for (int i = 0; i < kRelays; ++i)
         if ((changed >> i) & 1u)

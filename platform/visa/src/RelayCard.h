@@ -10,7 +10,12 @@ class RelayCard {
 public:
     static constexpr int kRelays = 64;
 
-    explicit RelayCard(int cardNumber) : m_cardNumber(cardNumber) {}
+    // closed: the relays closed at start (no cycle counted); stuck: relays
+    // that keep whatever state they have, whatever they are told.
+    explicit RelayCard(int cardNumber, std::uint64_t closed = 0, std::uint64_t stuck = 0)
+        : m_cardNumber(cardNumber), m_states(closed), m_stuck(stuck)
+    {
+    }
 
     int CardNumber() const { return m_cardNumber; }
     bool IsClosed(int index) const { return (m_states >> index) & 1u; }
@@ -18,13 +23,15 @@ public:
     std::uint32_t Cycles(int index) const { return m_cycles[static_cast<std::size_t>(index)]; }
 
     void Set(int index, bool closed);
-    // Every relay takes the state of its bit; a relay that changes counts a cycle.
+    // Every relay that is not stuck takes the state of its bit; a relay that
+    // changes counts a cycle.
     void SetStates(std::uint64_t states);
     void OpenAll() { SetStates(0); }
 
 private:
     int m_cardNumber;
     std::uint64_t m_states = 0;
+    std::uint64_t m_stuck = 0;
     std::array<std::uint32_t, kRelays> m_cycles{};
 };
 

@@ -45,16 +45,29 @@ constexpr int kIllegalValue = -224;
 const char* const kUndefinedHeaderText = "Undefined header";
 const char* const kIllegalValueText = "Illegal parameter value";
 
+// The relays of one card a channel set names, as bits by channel index.
+std::uint64_t RelayBits(const ChannelSet& set, int cardNumber)
+{
+    std::uint64_t bits = 0;
+    for (const int channel : set.channels)
+        if (channel / 100 == cardNumber && channel % 100 < RelayCard::kRelays)
+            bits |= std::uint64_t{1} << (channel % 100);
+    return bits;
+}
+
 }  // namespace
 
 SimDevice::SimDevice(BenchResource config) : m_config(std::move(config))
 {
+    const auto addCard = [this](int number) {
+        m_cards.emplace_back(number, RelayBits(m_config.closed, number), RelayBits(m_config.faults.stuck, number));
+    };
     if (m_config.kind == DeviceKind::R7316)
-        m_cards.emplace_back(m_config.cardNumber);
+        addCard(m_config.cardNumber);
     if (m_config.kind == DeviceKind::Switchbox)
         for (const auto& [number, card] : m_config.cards)
             if (card.r7316)
-                m_cards.emplace_back(number);
+                addCard(number);
     for (const QueuedError& e : m_config.faults.errors)
         QueueError(e.code, e.message);
 }
