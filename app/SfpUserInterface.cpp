@@ -5,9 +5,6 @@
 #include "res/Strings.h"
 #include "ui/CSelectInstrDlg.h"
 
-#include <QMetaObject>
-#include <QWidget>
-
 SfpUserInterface::SfpUserInterface(CSfpApp& app) : fw::QtUserInterface(res::LoadString(res::IDS_APP_TITLE)), m_app(app)
 {
 }
@@ -29,11 +26,8 @@ void SfpUserInterface::DestroyMainWindow()
     CMainWnd* wnd = m_app.MainWnd();
     if (!wnd)
         return;
-    QMetaObject::invokeMethod(
-        wnd->Widget(),
-        [&app = m_app] {
-            if (CMainWnd* w = app.MainWnd())
-                w->DestroyWindow();
-        },
-        Qt::QueuedConnection);
+    wnd->PostCall([&app = m_app] {
+        if (CMainWnd* w = app.MainWnd())
+            w->DestroyWindow();
+    });
 }

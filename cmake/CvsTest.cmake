@@ -2,9 +2,11 @@ include(GoogleTest)
 
 # cvs_add_test(name SOURCES ... LIBS ... [ENV k=v ...] [LIBPATH dir:dir])
 # One GoogleTest program whose cases ctest lists one by one, named
-# "<test folder>.<suite>.<case>" and labelled "unit". They run with the
-# stand-in libraries first on the loader path (or LIBPATH instead) and Qt on
-# its offscreen platform.
+# "<test folder>.<suite>.<case>" (a parameterised case by its generated
+# name or index, never by its printed parameter) and labelled "unit" and
+# with the folder's name (`ctest -L model`). They run with the stand-in
+# libraries first on the loader path (or LIBPATH instead) and Qt on its
+# offscreen platform.
 function(cvs_add_test name)
   cmake_parse_arguments(T "" "LIBPATH" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LIBPATH)
@@ -25,6 +27,9 @@ function(cvs_add_test name)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   gtest_discover_tests(${name}
     TEST_PREFIX "${folder}."
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS unit TIMEOUT 600)
+  # Every test of the folder also carries the folder's name as a label.
+  set_property(DIRECTORY PROPERTY LABELS ${folder})
 endfunction()

@@ -1,6 +1,9 @@
 #include "framework/Wnd.h"
 
+#include <utility>
+
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -30,6 +33,12 @@ void DeleteChildWindowsFirst(QWidget* widget)
     }
 }
 }  // namespace
+
+void CWnd::PostCall(std::function<void()> call)
+{
+    if (m_widget)
+        QMetaObject::invokeMethod(m_widget, std::move(call), Qt::QueuedConnection);
+}
 
 CWnd::~CWnd()
 {

@@ -2,6 +2,8 @@
 // A window object over a Qt widget. The widget may go away first (its
 // parent destroyed it): the object then learns of it and runs
 // PostNcDestroy, where self-owning windows delete themselves.
+#include <functional>
+
 #include "framework/Rect.h"
 
 class QWidget;
@@ -34,6 +36,10 @@ public:
     // Destroys the children first, then the widget; each window's
     // PostNcDestroy runs after those of its children.
     void DestroyWindow();
+
+    // Runs `call` from the message loop once the handler running now has
+    // returned; dropped if this window is gone by then.
+    void PostCall(std::function<void()> call);
 
 protected:
     // Takes the widget as this object's window.
