@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 struct BadCase {
-    const char* yaml;
+    std::string yaml;
     int line;
     const char* what;  // a part of the message
 };
@@ -176,43 +176,49 @@ TEST_P(BenchBadFile, NamesTheLineAndTheFault)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BenchBadFile,
-    testing::Values(BadCase{"resources: [\n", 2, "end of sequence"}, BadCase{"", 0, "map"},
-                    BadCase{"- a\n- b\n", 1, "map"}, BadCase{"tmo_scale: 1\n", 1, "no 'resources'"},
-                    BadCase{"tmo: 1\nresources: []\n", 1, "unknown key 'tmo'"},
-                    BadCase{"tmo_scale: fast\nresources: []\n", 1, "'tmo_scale' must be a number"},
-                    BadCase{"tmo_scale: -1\nresources: []\n", 1, "'tmo_scale' must lie"},
-                    BadCase{"resources: {a: 1}\n", 1, "must be a list"},
-                    BadCase{"resources:\n  - type: r7316\n", 2, "lacks its 'resource'"},
-                    BadCase{"resources:\n  - resource: GPIB0::9\n", 2, "lacks its 'type'"},
-                    BadCase{"resources:\n  - resource: GPIB0::99\n    type: switchbox\n", 2, "'GPIB0::99' is no"},
-                    BadCase{"resources:\n  - resource: GPIB0::9\n    type: scope\n", 3, "unknown type 'scope'"},
-                    BadCase{"resources:\n  - resource: GPIB0::9\n    type: r7316\n", 3, "over VXI or GPIB-VXI"},
-                    BadCase{"resources:\n  - resource: VXI0::9\n    type: switchbox\n", 3, "over GPIB"},
-                    BadCase{R7316_YAML "    colour: red\n", 4, "unknown key 'colour'"},
-                    BadCase{R7316_YAML "    slot: five\n", 4, "'slot' must be an integer, not 'five'"},
-                    BadCase{R7316_YAML "    slot: 300\n", 4, "'slot' must lie between -1 and 255"},
-                    BadCase{R7316_YAML "    manf_id: 0x10000\n", 4, "'manf_id' must lie"},
-                    BadCase{R7316_YAML "    card_number: 0\n", 4, "'card_number' must lie between 1 and 99"},
-                    BadCase{R7316_YAML "    cards: {1: r7316}\n", 4, "'cards' does not apply to a r7316"},
-                    BadCase{R7316_YAML "    fail_open: yes please\n", 4, "true or false"},
-                    BadCase{R7316_YAML "    timeout_read: 0\n", 4, "'timeout_read' must lie between 1"},
-                    BadCase{R7316_YAML "    errors: [-221, \"Settings conflict\"]\n", 4, "[code, \"message\"]"},
-                    BadCase{R7316_YAML "    error_on: {prefix: \"ROUT\"}\n", 4, "'error_on' must be"},
-                    BadCase{R7316_YAML "    attr_fail: 0x3FFF00D9\n", 4, "list of attribute ids"},
-                    BadCase{R7316_YAML "    stuck: 103\n", 4, "'stuck' must be a list of channel numbers"},
-                    BadCase{R7316_YAML "    stuck: [203]\n", 4, "'stuck' names channel 203, which is no relay"},
-                    BadCase{R7316_YAML "    closed: [164]\n", 4, "'closed' names channel 164, which is no relay"},
-                    BadCase{R7316_YAML "    closed: [a]\n", 4, "'closed' must be an integer, not 'a'"},
-                    BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    cards: {1: \"X,Y\"}\n"
-                            "    stuck: [101]\n",
-                            5, "'stuck' names channel 101"},
-                    BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    closed: [101]\n", 4,
-                            "'closed' does not apply to a switchbox"},
-                    BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    cards: {100: r7316}\n", 4,
-                            "'card number' must lie"},
-                    BadCase{"resources:\n  - {resource: GPIB0::9, type: switchbox}\n  - {resource: gpib0::9::instr, "
-                            "type: instrument}\n",
-                            3, "listed twice"}));
+    testing::Values(
+        BadCase{"resources: [\n", 2, "end of sequence"}, BadCase{"", 0, "map"}, BadCase{"- a\n- b\n", 1, "map"},
+        BadCase{"tmo_scale: 1\n", 1, "no 'resources'"}, BadCase{"tmo: 1\nresources: []\n", 1, "unknown key 'tmo'"},
+        BadCase{"tmo_scale: fast\nresources: []\n", 1, "'tmo_scale' must be a number"},
+        BadCase{"tmo_scale: -1\nresources: []\n", 1, "'tmo_scale' must lie"},
+        BadCase{"resources: {a: 1}\n", 1, "must be a list"},
+        BadCase{"resources:\n  - type: r7316\n", 2, "lacks its 'resource'"},
+        BadCase{"resources:\n  - resource: GPIB0::9\n", 2, "lacks its 'type'"},
+        BadCase{"resources:\n  - resource: GPIB0::99\n    type: switchbox\n", 2, "'GPIB0::99' is no"},
+        BadCase{"resources:\n  - resource: GPIB0::9\n    type: scope\n", 3, "unknown type 'scope'"},
+        BadCase{"resources:\n  - resource: GPIB0::9\n    type: r7316\n", 3, "over VXI or GPIB-VXI"},
+        BadCase{"resources:\n  - resource: VXI0::9\n    type: switchbox\n", 3, "over GPIB"},
+        BadCase{R7316_YAML "    colour: red\n", 4, "unknown key 'colour'"},
+        BadCase{R7316_YAML "    slot: five\n", 4, "'slot' must be an integer, not 'five'"},
+        BadCase{R7316_YAML "    slot: 300\n", 4, "'slot' must lie between -1 and 255"},
+        BadCase{R7316_YAML "    manf_id: 0x10000\n", 4, "'manf_id' must lie"},
+        BadCase{R7316_YAML "    card_number: 0\n", 4, "'card_number' must lie between 1 and 99"},
+        BadCase{R7316_YAML "    cards: {1: r7316}\n", 4, "'cards' does not apply to a r7316"},
+        BadCase{R7316_YAML "    fail_open: yes please\n", 4, "true or false"},
+        BadCase{R7316_YAML "    timeout_read: 0\n", 4, "'timeout_read' must lie between 1"},
+        BadCase{R7316_YAML "    errors: [-221, \"Settings conflict\"]\n", 4, "[code, \"message\"]"},
+        BadCase{R7316_YAML "    error_on: {prefix: \"ROUT\"}\n", 4, "'error_on' must be"},
+        BadCase{R7316_YAML "    attr_fail: 0x3FFF00D9\n", 4, "list of attribute ids"},
+        BadCase{R7316_YAML "    stuck: 103\n", 4, "'stuck' must be a list of channel numbers"},
+        BadCase{R7316_YAML "    stuck: [203]\n", 4, "'stuck' names channel 203, which is no relay"},
+        BadCase{R7316_YAML "    closed: [164]\n", 4, "'closed' names channel 164, which is no relay"},
+        BadCase{R7316_YAML "    closed: [a]\n", 4, "'closed' must be an integer, not 'a'"},
+        BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    cards: {1: \"X,Y\"}\n"
+                "    stuck: [101]\n",
+                5, "'stuck' names channel 101"},
+        BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    closed: [101]\n", 4,
+                "'closed' does not apply to a switchbox"},
+        BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    cards: {100: r7316}\n", 4,
+                "'card number' must lie"},
+        BadCase{"resources: []\nresources: []\n", 2, "the key 'resources' is given twice (first on line 1)"},
+        BadCase{R7316_YAML "    slot: 5\n    slot: 6\n", 5, "the key 'slot' is given twice (first on line 4)"},
+        BadCase{"resources:\n  - resource: GPIB0::9\n    type: switchbox\n    cards:\n      1: r7316\n"
+                "      1: \"X,Y\"\n",
+                6, "the key '1' is given twice (first on line 5)"},
+        BadCase{"resources: " + std::string(600, '[') + std::string(600, ']') + "\n", 1, "the nesting is deeper than"},
+        BadCase{"resources:\n  - {resource: GPIB0::9, type: switchbox}\n  - {resource: gpib0::9::instr, "
+                "type: instrument}\n",
+                3, "listed twice"}));
 
 TEST(BenchErrorMessage, NamesFileLineAndFault)
 {

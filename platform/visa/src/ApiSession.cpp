@@ -62,9 +62,8 @@ VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, V
 
     std::vector<std::string> found;
     for (const auto& device : Library::Instance().Devices()) {
-        const std::string name = device->Config().name.Canonical();
-        if (expression->Matches(name))
-            found.push_back(name);
+        if (expression->Matches(device->Name()))
+            found.push_back(device->Name());
     }
     if (found.empty())
         return VI_ERROR_RSRC_NFOUND;

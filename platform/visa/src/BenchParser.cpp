@@ -2,11 +2,13 @@
 
 #include "visa/visa.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace visasim {
@@ -220,6 +222,29 @@ const std::vector<Key>& ResourceKeys()
     return keys;
 }
 
+// yaml-cpp keeps both entries of a key written twice; a bench that says two
+// things about one key is wrong, so it is refused where the second stands.
+void CheckDuplicateKeys(const YAML::Node& node)
+{
+    if (node.IsSequence()) {
+        for (const auto& item : node)
+            CheckDuplicateKeys(item);
+        return;
+    }
+    if (!node.IsMap())
+        return;
+    std::map<std::string, int> lines;
+    for (const auto& entry : node) {
+        if (entry.first.IsScalar()) {
+            const auto [it, added] = lines.emplace(entry.first.Scalar(), LineOf(entry.first));
+            if (!added)
+                Fail(entry.first,
+                     "the key '" + it->first + "' is given twice (first on line " + std::to_string(it->second) + ")");
+        }
+        CheckDuplicateKeys(entry.second);
+    }
+}
+
 const char* KindName(DeviceKind kind)
 {
     switch (kind) {
@@ -317,11 +342,16 @@ Bench ParseBench(const std::string& yamlText)
     YAML::Node root;
     try {
         root = YAML::Load(yamlText);
+    } catch (const YAML::DeepRecursion& e) {
+        throw BenchError(e.mark.line + 1, "the nesting is deeper than " + std::to_string(e.depth()) + " levels");
     } catch (const YAML::ParserException& e) {
         throw BenchError(e.mark.line + 1, e.msg);
     }
     if (!root.IsMap())
-        throw BenchError(root.IsNull() ? 0 : LineOf(root), "the file must be a map with 'resources'");
+        throw BenchError(root.IsNull() ? 0 : LineOf(root), root.IsNull()
+                                                               ? "the file is empty; it must be a map with 'resources'"
+                                                               : "the file must be a map with 'resources'");
+    CheckDuplicateKeys(root);
     Bench bench;
     bench.resources.clear();
     for (const auto& entry : root) {

@@ -188,15 +188,19 @@ std::optional<FindExpression> FindExpression::Compile(std::string_view text)
     return expr;
 }
 
-void FindExpression::AddClosure(int state, std::vector<char>& in, std::vector<int>& list) const
+// Adds `state` and every state its empty moves reach to `list`, once each:
+// `mark[s] == stamp` means s is already in.
+void FindExpression::AddClosure(int state, std::vector<unsigned>& mark, unsigned stamp, std::vector<int>& stack,
+                                std::vector<int>& list) const
 {
-    std::vector<int> stack{state};
+    stack.clear();
+    stack.push_back(state);
     while (!stack.empty()) {
         const int s = stack.back();
         stack.pop_back();
-        if (in[s])
+        if (mark[s] == stamp)
             continue;
-        in[s] = 1;
+        mark[s] = stamp;
         list.push_back(s);
         for (const Edge& e : m_states[s].edges)
             if (!e.consumes)
@@ -204,19 +208,26 @@ void FindExpression::AddClosure(int state, std::vector<char>& in, std::vector<in
     }
 }
 
+// The buffers are made once per call, not per character: a search matches
+// every resource of the bench.
 bool FindExpression::Matches(std::string_view name) const
 {
-    std::vector<char> in(m_states.size(), 0);
-    std::vector<int> current;
-    AddClosure(m_start, in, current);
+    const std::size_t n = m_states.size();
+    std::vector<unsigned> mark(n, 0);
+    std::vector<int> current, next, stack;
+    current.reserve(n);
+    next.reserve(n);
+    stack.reserve(n);
+    unsigned stamp = 1;
+    AddClosure(m_start, mark, stamp, stack, current);
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
-        std::fill(in.begin(), in.end(), 0);
-        std::vector<int> next;
+        ++stamp;
+        next.clear();
         for (int s : current)
             for (const Edge& e : m_states[s].edges)
                 if (e.consumes && e.chars.test(c))
-                    AddClosure(e.target, in, next);
+                    AddClosure(e.target, mark, stamp, stack, next);
         if (next.empty())
             return false;
         current.swap(next);

@@ -32,7 +32,8 @@ private:
     };
     friend class FindExpressionParser;
 
-    void AddClosure(int state, std::vector<char>& in, std::vector<int>& list) const;
+    void AddClosure(int state, std::vector<unsigned>& mark, unsigned stamp, std::vector<int>& stack,
+                    std::vector<int>& list) const;
 
     std::vector<State> m_states;
     int m_start = 0;

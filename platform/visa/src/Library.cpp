@@ -1,14 +1,13 @@
 #include "Library.h"
 
+#include "BenchFile.h"
 #include "BenchParser.h"
 #include "StateDump.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <thread>
 
 namespace visasim {
@@ -40,13 +39,8 @@ void Library::Load()
     if (!path || !*path) {
         bench = DefaultBench();
     } else {
-        std::ifstream file(path);
-        std::ostringstream text;
-        text << file.rdbuf();
         try {
-            if (!file)
-                throw BenchError(0, "the file cannot be read");
-            bench = ParseBench(text.str());
+            bench = ParseBench(ReadBenchFile(path));
         } catch (const BenchError& error) {
             std::fprintf(stderr, "%s\n", BenchErrorMessage(path, error).c_str());
             return;
@@ -54,8 +48,12 @@ void Library::Load()
     }
     m_tmoScale = bench.tmoScale;
     std::lock_guard lock(m_devicesMutex);
-    for (BenchResource& r : bench.resources)
-        m_devices.push_back(std::make_shared<SimDevice>(std::move(r)));
+    m_byName.reserve(bench.resources.size());
+    for (BenchResource& r : bench.resources) {
+        auto device = std::make_shared<SimDevice>(std::move(r));
+        m_byName.emplace(device->Name(), device);
+        m_devices.push_back(std::move(device));
+    }
     m_ready = true;
 }
 
@@ -68,10 +66,14 @@ std::vector<std::shared_ptr<SimDevice>> Library::Devices()
 std::shared_ptr<SimDevice> Library::FindDevice(const ResourceName& name)
 {
     std::lock_guard lock(m_devicesMutex);
-    for (const auto& device : m_devices)
-        if (name.Reaches(device->Config().name))
-            return device;
-    return nullptr;
+    auto found = m_byName.find(name.Canonical());
+    if (found == m_byName.end() && name.secondary == 0) {
+        // Secondary address 0 also reaches a device that has none.
+        ResourceName primaryOnly = name;
+        primaryOnly.secondary = -1;
+        found = m_byName.find(primaryOnly.Canonical());
+    }
+    return found == m_byName.end() ? nullptr : found->second;
 }
 
 std::chrono::duration<double, std::milli> Library::TimeoutSpan(ViUInt32 milliseconds) const
@@ -93,11 +95,10 @@ void Library::DumpState()
     std::vector<DumpedCard> cards;
     for (const auto& device : Devices())
         for (SimDevice::CardState& state : device->Snapshot())
-            cards.push_back({device->Config().name.Canonical(), std::move(state)});
-    std::ofstream out(path, std::ios::trunc);
-    out << FormatStateDump(cards);
-    if (!out)
-        std::fprintf(stderr, "libvisa: cannot write the state file %s\n", path);
+            cards.push_back({device->Name(), std::move(state)});
+    const std::string error = WriteStateFile(path, FormatStateDump(cards));
+    if (!error.empty())
+        std::fprintf(stderr, "libvisa: the state file %s is not written whole: %s\n", path, error.c_str());
 }
 
 void Library::Release()
@@ -105,6 +106,7 @@ void Library::Release()
     m_sessions.Clear();
     std::lock_guard lock(m_devicesMutex);
     std::vector<std::shared_ptr<SimDevice>>().swap(m_devices);  // frees the storage too
+    decltype(m_byName)().swap(m_byName);
 }
 
 // At unload (dlclose of the last reference, or process exit).

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace visasim {
@@ -27,6 +28,7 @@ public:
     bool BenchReady();
 
     std::vector<std::shared_ptr<SimDevice>> Devices();
+    // Constant time: a hash of the canonical names.
     std::shared_ptr<SimDevice> FindDevice(const ResourceName& name);
     SessionTable& Sessions() { return m_sessions; }
 
@@ -48,8 +50,9 @@ private:
     std::once_flag m_loaded;
     bool m_ready = false;
     double m_tmoScale = 1.0;
-    std::mutex m_devicesMutex;  // guards m_devices against Release
-    std::vector<std::shared_ptr<SimDevice>> m_devices;
+    std::mutex m_devicesMutex;                                             // guards m_devices against Release
+    std::vector<std::shared_ptr<SimDevice>> m_devices;                     // in bench order
+    std::unordered_map<std::string, std::shared_ptr<SimDevice>> m_byName;  // by canonical name
     SessionTable m_sessions;
 };
 

@@ -57,7 +57,7 @@ std::uint64_t RelayBits(const ChannelSet& set, int cardNumber)
 
 }  // namespace
 
-SimDevice::SimDevice(BenchResource config) : m_config(std::move(config))
+SimDevice::SimDevice(BenchResource config) : m_config(std::move(config)), m_name(m_config.name.Canonical())
 {
     const auto addCard = [this](int number) {
         m_cards.emplace_back(number, RelayBits(m_config.closed, number), RelayBits(m_config.faults.stuck, number));

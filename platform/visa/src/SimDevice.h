@@ -22,6 +22,8 @@ public:
     explicit SimDevice(BenchResource config);
 
     const BenchResource& Config() const { return m_config; }
+    // The canonical resource name, made once: every search reads it.
+    const std::string& Name() const { return m_name; }
     bool IsMessageBased() const { return m_config.kind != DeviceKind::VxiDevice; }
     bool HasRegisters() const { return m_config.kind == DeviceKind::R7316 || m_config.kind == DeviceKind::VxiDevice; }
 
@@ -63,6 +65,7 @@ private:
     bool WriteRegister16(std::uint32_t offset, std::uint16_t value);
 
     const BenchResource m_config;
+    const std::string m_name;
     std::mutex m_mutex;
     std::vector<RelayCard> m_cards;
     std::deque<QueuedError> m_errors;

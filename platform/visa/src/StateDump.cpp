@@ -1,6 +1,11 @@
 #include "StateDump.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace visasim {
 namespace {
@@ -45,6 +50,31 @@ std::string FormatStateDump(const std::vector<DumpedCard>& cards)
         out += "]\n";
     }
     return out;
+}
+
+std::string WriteStateFile(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return std::string("cannot open it: ") + std::strerror(errno);
+    // Blocking again once open, so a slow reader of a FIFO gets it all.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string error;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = "only " + std::to_string(done) + " of " + std::to_string(text.size()) +
+                    " bytes written: " + (n < 0 ? std::strerror(errno) : "the file takes no more");
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && error.empty() && errno != EINTR)
+        error = std::string("cannot close it: ") + std::strerror(errno);
+    return error;
 }
 
 }  // namespace visasim

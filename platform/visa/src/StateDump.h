@@ -15,4 +15,10 @@ struct DumpedCard {
 
 std::string FormatStateDump(const std::vector<DumpedCard>& cards);
 
+// Writes `text` to the file at `path`, replacing it. Returns an empty string
+// when every byte reached the file, else what failed and why (for example
+// "cannot open ...: Permission denied", "... No space left on device").
+// Never blocks on a FIFO without a reader.
+std::string WriteStateFile(const std::string& path, const std::string& text);
+
 }  // namespace visasim

@@ -1,0 +1,183 @@
+// The bench and state files as the loaded library meets them: every bad
+// bench file gives its one message and a failed resource manager, never a
+// hang; a state dump that cannot be written whole says why.
+#include "FreshLibrary.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/visa_files_XXXXXX";
+        m_path = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::string WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+    return path;
+}
+
+int OpenResourceManager(const VisaEntryPoints& api)
+{
+    ViSession rm = VI_NULL;
+    const ViStatus status = api.openDefaultRM(&rm);
+    return status == VI_ERROR_SYSTEM_ERROR && rm == VI_NULL ? 0 : 1;
+}
+
+struct BadBenchCase {
+    const char* name;
+    std::function<std::string(const std::string& dir)> make;  // returns the bench path
+    std::string fault;                                        // what follows "libvisa: bad bench file <path>"
+};
+
+void PrintTo(const BadBenchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BadBenchFile : public testing::TestWithParam<BadBenchCase> {};
+
+TEST_P(BadBenchFile, RefusedWithItsMessageInTime)
+{
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string path = GetParam().make(dir.Path());
+    const ChildOutcome outcome =
+        RunWithFreshLibrary({{"VISA_SIM_BENCH", path}}, OpenResourceManager, std::chrono::seconds(5));
+    ASSERT_TRUE(outcome.finished) << "the library hung on " << path;
+    EXPECT_EQ(outcome.exitCode, 0) << "viOpenDefaultRM must fail with VI_ERROR_SYSTEM_ERROR";
+    EXPECT_EQ(outcome.standardError, "libvisa: bad bench file " + path + GetParam().fault + "\n");
+}
+
+std::string Nested(int depth)
+{
+    return "resources:\n  - resource: GPIB0::9\n    type: switchbox\n    cards: " + std::string(depth, '[') +
+           std::string(depth, ']') + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadBenchFile,
+    testing::Values(BadBenchCase{"fifo",
+                                 [](const std::string& d) {
+                                     const std::string p = d + "/bench.yaml";
+                                     mkfifo(p.c_str(), 0600);
+                                     return p;
+                                 },
+                                 ": the file is a FIFO, not a regular file"},
+                    BadBenchCase{"directory", [](const std::string& d) { return d; },
+                                 ": the file is a directory, not a regular file"},
+                    BadBenchCase{"device", [](const std::string&) { return std::string("/dev/null"); },
+                                 ": the file is a character device, not a regular file"},
+                    BadBenchCase{"missing", [](const std::string& d) { return d + "/none.yaml"; },
+                                 ": the file cannot be opened: No such file or directory"},
+                    BadBenchCase{"duplicate key",
+                                 [](const std::string& d) {
+                                     return WriteText(d + "/b.yaml",
+                                                      "resources:\n  - resource: GPIB-VXI0::72\n    type: r7316\n"
+                                                      "    slot: 5\n    slot: 6\n");
+                                 },
+                                 ", line 5: the key 'slot' is given twice (first on line 4)"},
+                    BadBenchCase{"deep nesting",
+                                 [](const std::string& d) { return WriteText(d + "/b.yaml", Nested(100000)); },
+                                 ", line 4: the nesting is deeper than 500 levels"},
+                    BadBenchCase{"empty", [](const std::string& d) { return WriteText(d + "/b.yaml", ""); },
+                                 ": the file is empty; it must be a map with 'resources'"}),
+    [](const testing::TestParamInfo<BadBenchCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
+
+// Closes a relay, so the dump has something to say, and unloads.
+int CloseOneRelay(const VisaEntryPoints& api)
+{
+    ViSession rm = VI_NULL, vi = VI_NULL;
+    if (api.openDefaultRM(&rm) != VI_SUCCESS || api.open(rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &vi) != VI_SUCCESS)
+        return 1;
+    static const char kCommand[] = "ROUT:CLOS (@105)";
+    return api.write(vi, reinterpret_cast<ViConstBuf>(kCommand), sizeof kCommand - 1, nullptr) == VI_SUCCESS ? 0 : 1;
+}
+
+struct StateFileCase {
+    const char* name;
+    std::function<std::string(const std::string& dir)> make;  // returns the state path
+    std::string why;  // what follows "libvisa: the state file <path> is not written whole: ", a regex
+};
+
+void PrintTo(const StateFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnwritableStateFile : public testing::TestWithParam<StateFileCase> {};
+
+TEST_P(UnwritableStateFile, SaysWhyOnStandardError)
+{
+    TempDir dir;
+    const std::string path = GetParam().make(dir.Path());
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_STATE", path}}, CloseOneRelay);
+    ASSERT_TRUE(outcome.finished) << "the dump hung on " << path;
+    EXPECT_EQ(outcome.exitCode, 0);
+    const std::string head = "libvisa: the state file " + path + " is not written whole: ";
+    ASSERT_EQ(outcome.standardError.substr(0, head.size()), head) << outcome.standardError;
+    EXPECT_THAT(outcome.standardError.substr(head.size()), testing::MatchesRegex(GetParam().why));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnwritableStateFile,
+    testing::Values(StateFileCase{"full_device", [](const std::string&) { return std::string("/dev/full"); },
+                                  "only 0 of [0-9]+ bytes written: No space left on device\n"},
+                    StateFileCase{"missing_folder", [](const std::string& d) { return d + "/no/state.yaml"; },
+                                  "cannot open it: No such file or directory\n"},
+                    StateFileCase{"directory", [](const std::string& d) { return d; },
+                                  "cannot open it: Is a directory\n"},
+                    StateFileCase{"fifo_without_reader",
+                                  [](const std::string& d) {
+                                      const std::string p = d + "/state.fifo";
+                                      mkfifo(p.c_str(), 0600);
+                                      return p;
+                                  },
+                                  "cannot open it: No such device or address\n"}),
+    [](const testing::TestParamInfo<StateFileCase>& info) { return std::string(info.param.name); });
+
+TEST(StateFile, WrittenWholeSaysNothing)
+{
+    TempDir dir;
+    const std::string path = dir.Path() + "/state.yaml";
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_STATE", path}}, CloseOneRelay);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.standardError, "");
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("closed: [105]"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Runs a piece of test code against a freshly loaded libvisa in a child
+// process, with its own environment, under a time limit, and hands back
+// what it printed on standard error. A library that hangs (a FIFO as the
+// bench file) is killed at the limit instead of hanging the test.
+#pragma once
+
+#include "visa/visa.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct VisaEntryPoints {
+    decltype(&viOpenDefaultRM) openDefaultRM = nullptr;
+    decltype(&viOpen) open = nullptr;
+    decltype(&viWrite) write = nullptr;
+    decltype(&viClose) close = nullptr;
+};
+
+struct ChildOutcome {
+    bool finished = false;  // false: killed at the time limit
+    int exitCode = -1;
+    std::string standardError;
+};
+
+// `body` runs in the child with the library loaded and returns its exit
+// code; the library is unloaded after it (so the state dump runs).
+ChildOutcome RunWithFreshLibrary(const std::vector<std::pair<std::string, std::string>>& environment,
+                                 const std::function<int(const VisaEntryPoints&)>& body,
+                                 std::chrono::milliseconds limit = std::chrono::seconds(10));
