@@ -16,8 +16,11 @@ build: deps
 run: build
 	scripts/run $(BUILD_DIR) $(ARGS)
 
+# The tests first (unit, check, fuzz, e2e), then the benchmarks on their
+# own: they measure and report, and a benchmark that cannot run fails.
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -LE bench
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L bench
 
 clean:
 	rm -rf build

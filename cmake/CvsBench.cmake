@@ -1,6 +1,7 @@
 # cvs_add_bench(name SOURCES ... LIBS ... [ENV k=v ...])
-# A Google Benchmark program. ctest runs it once, briefly (label "bench"),
-# so `make test` shows the ratios and a broken benchmark fails the run.
+# A Google Benchmark program. ctest runs it once, briefly, under the label
+# "bench", which `make test` runs apart from the tests: it shows the ratios,
+# and a benchmark that crashes or reports an error (SkipWithError) fails.
 function(cvs_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${B_SOURCES})
@@ -12,6 +13,7 @@ function(cvs_add_bench name)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.05)
   set_tests_properties(${name} PROPERTIES
     LABELS bench
+    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
     ENVIRONMENT "LD_LIBRARY_PATH=${CVS_LIB_DIR};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${B_ENV}"
     TIMEOUT 600)
 endfunction()

@@ -115,9 +115,8 @@ void CDialog::Build(QWidget* parentWidget, bool child)
         w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         w->setWindowTitle(QString::fromLocal8Bit(m_template.caption ? m_template.caption : ""));
         w->setFixedSize(r.size());
-        // As on the original platform: a popup whose template gives a
-        // position sits there relative to the owner's client area; one at
-        // (0, 0) is centred on the owner.
+        // A popup whose template gives a position sits there relative to
+        // the owner's client area; one at (0, 0) is centred on the owner.
         QWidget* anchor = parentWidget ? parentWidget->window() : nullptr;
         if (anchor && (m_template.x != 0 || m_template.y != 0))
             w->move(parentWidget->mapToGlobal(r.topLeft()));
