@@ -20,7 +20,9 @@ constexpr std::array<fw::ControlTemplate, 12> kControls{{
     {IDC_ERROR_NUMBER, ControlKind::Static, 136, 24, 28, 12, "", 0},
     {fw::IDC_STATIC, ControlKind::Text, 12, 42, 30, 8, "Message", fw::WS_GROUP},
     {IDC_ERROR_MESSAGE, ControlKind::Static, 44, 40, 120, 12, "", 0},
-    {fw::IDC_STATIC, ControlKind::Text, 12, 146, 25, 9, "Status Byte", fw::WS_GROUP},
+    // Two lines high, beside the status byte field: one line of the control
+    // font would run into the field.
+    {fw::IDC_STATIC, ControlKind::Text, 12, 143, 25, 16, "Status Byte", fw::WS_GROUP},
     {IDC_OPC_QUERY, ControlKind::PushButton, 108, 144, 34, 14, "OPC?", fw::WS_TABSTOP},
     {IDC_STATUS_BYTE, ControlKind::OwnerDrawButton, 41, 144, 50, 14, "Button1", fw::WS_TABSTOP},
 }};

@@ -5,7 +5,9 @@
 
 void CBitmapStatic::OnPaint(fw::Canvas& canvas)
 {
-    // What the bitmap leaves uncovered shows the dialog ground, as erased.
-    EraseBackground(canvas);
+    if (m_crGround)
+        canvas.FillRect(GetClientRect(), *m_crGround);
+    else
+        EraseBackground(canvas);
     canvas.DrawBitmap({0, 0}, fw::Bitmap::Load(m_nBitmapId));
 }

@@ -54,9 +54,11 @@ bool CPan1Dlg::OnInitDialog()
     m_pAddressFrame = Framed(fw::GetPanelColor(fw::kLightGrey), false);
     m_pAddressFrame->SubclassDlgItem(res::IDC_ADDRESS_FRAME, *this);
 
-    m_pMakerLogo = std::make_unique<CBitmapStatic>(res::IDB_MAKER_LOGO);
+    // The logos lie on the header: where a bitmap is smaller than its
+    // control, the header's teal goes on around it.
+    m_pMakerLogo = std::make_unique<CBitmapStatic>(res::IDB_MAKER_LOGO, m_crBack);
     m_pMakerLogo->SubclassDlgItem(res::IDC_MAKER_LOGO, *this);
-    m_pPnpLogo = std::make_unique<CBitmapStatic>(res::IDB_PNP_LOGO);
+    m_pPnpLogo = std::make_unique<CBitmapStatic>(res::IDB_PNP_LOGO, m_crBack);
     m_pPnpLogo->SubclassDlgItem(res::IDC_PNP_LOGO, *this);
 
     m_pAddress = Framed(fw::GetPanelColor(fw::kWhite), false);

@@ -11,6 +11,7 @@
 #include "model/PanelCasts.h"
 #include "res/Strings.h"
 #include "ui/RelayButtonGeometry.h"
+#include "ui/RelayLabelFit.h"
 #include "visa/visa.h"
 
 namespace {
@@ -22,11 +23,6 @@ constexpr fw::COLORREF kBlue = fw::RGB(0, 0, 255);
 
 // The moment of the press: selected and focused, nothing new to show.
 constexpr unsigned kPressedState = fw::ODS_SELECTED | fw::ODS_FOCUS;
-
-fw::Size Measure(fw::Canvas& canvas, const std::string& label)
-{
-    return label.empty() ? fw::Size{} : canvas.GetTextExtent(label);
-}
 
 }  // namespace
 
@@ -59,8 +55,8 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
     const fw::Pen thinBlack{kBlack, 1};
     fw::CanvasStateSaver saved(canvas);
 
-    canvas.SelectFont(nullptr);
-    const RelayLabelExtents extents{Measure(canvas, m_strCom), Measure(canvas, m_strNc), Measure(canvas, m_strNo)};
+    // Labels too wide for the diagram come in a smaller size of the font.
+    const RelayLabelExtents extents = SelectLabelFont(canvas, W, H, m_strCom, m_strNc, m_strNo).extents;
     const RelayButtonGeometry geo = ComputeRelayGeometry(W, H, extents, m_nRelayState);
     m_dRadius = geo.r;
     const fw::Rect client{0, 0, W, H};

@@ -9,6 +9,7 @@ struct RelayLabelExtents {
     fw::Size com;  // (0, 0) for an empty label
     fw::Size nc;
     fw::Size no;
+    friend bool operator==(const RelayLabelExtents&, const RelayLabelExtents&) = default;
 };
 
 struct RelayButtonGeometry {

@@ -88,6 +88,37 @@ TEST_F(Surface, WidePenIsCentredOnItsLine)
     EXPECT_EQ(img.Pixel(20, 32), kWhite);
 }
 
+// An arc lies on the outline of the ellipse in the same box: every pixel
+// it draws is one the ellipse's outline drew, whatever the box.
+TEST_F(Surface, ArcLiesOnTheOutlineOfItsEllipse)
+{
+    const fw::Rect boxes[] = {{2, 2, 21, 21}, {5, 3, 17, 15}, {1, 1, 41, 40}, {10, 10, 21, 21}};
+    for (const auto& box : boxes) {
+        const auto outline = Draw([&](fw::Canvas& c) {
+            c.SelectPen({kBlack, 1});
+            c.SelectBrush({kWhite});
+            c.Ellipse(box);
+        });
+        const auto arc = Draw([&](fw::Canvas& c) {
+            c.SelectPen({kRed, 1});
+            // Lower-left to upper-right through the bottom and the right.
+            c.Arc(box, {box.left, box.bottom}, {box.right, box.top});
+        });
+        int onArc = 0;
+        for (int y = 0; y < arc.height; ++y)
+            for (int x = 0; x < arc.width; ++x)
+                if (arc.Pixel(x, y) == kRed) {
+                    ++onArc;
+                    EXPECT_EQ(outline.Pixel(x, y), kBlack)
+                        << "box " << box.left << "," << box.top << " at " << x << "," << y;
+                }
+        EXPECT_GT(onArc, box.Width());  // about half the outline
+        const int midX = (box.left + box.right) / 2;
+        EXPECT_EQ(arc.Pixel(midX, box.bottom - 1), kRed);  // the bottom
+        EXPECT_EQ(arc.Pixel(midX, box.top), kWhite);       // not the top
+    }
+}
+
 TEST_F(Surface, TextIsClippedAndMeasured)
 {
     fw::Size extent;

@@ -30,6 +30,8 @@ public:
     explicit DrawnWidget(QWidget* parent);
     void DrawNow(const std::function<void(Canvas&)>& draw);
     const QImage& Image() const { return m_image; }
+    // What a paint event draws, onto any canvas.
+    void PaintWholeOn(Canvas& canvas) { PaintWhole(canvas); }
 
 protected:
     virtual void PaintWhole(Canvas& canvas) = 0;

@@ -48,6 +48,8 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent, CDialog& dialog)
     case ControlKind::Text: {
         auto* label = new QLabel(StripMnemonic(text), parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // A left-aligned static text breaks its lines at blanks.
+        label->setWordWrap(true);
         label->setAutoFillBackground(true);
         w = label;
         break;

@@ -1,11 +1,12 @@
 #include "QtCanvas.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <cmath>
 #include <numbers>
 
 #include "BitmapPixels.h"
-#include "ControlFont.h"
 
 namespace fw {
 namespace {
@@ -31,16 +32,38 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-QtCanvas::QtCanvas(QPainter& painter, const QFont& font) : m_painter(painter), m_font(font)
+QtCanvas::QtCanvas(QPainter& painter, const QFont& font) : m_painter(painter), m_controlFont(font)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
+    UseFont(m_controlFont);
+}
+
+void QtCanvas::UseFont(const QFont& font)
+{
+    m_font = font;
+    m_line = LineMetricsOf(m_font);
     m_painter.setFont(m_font);
 }
 
 void QtCanvas::SelectFont(const FontSpec* font)
 {
-    m_font = FontFor(font);
-    m_painter.setFont(m_font);
+    if (!font) {
+        UseFont(m_controlFont);
+    } else if (font->family.empty()) {
+        QFont f(m_controlFont);
+        if (font->pixels > 0)
+            f.setPixelSize(font->pixels);
+        else
+            f.setPointSize(font->points);
+        UseFont(f);
+    } else {
+        UseFont(FontFor(font));
+    }
+}
+
+int QtCanvas::ControlFontPixels() const
+{
+    return m_controlFont.pixelSize() > 0 ? m_controlFont.pixelSize() : QFontInfo(m_controlFont).pixelSize();
 }
 
 void QtCanvas::UsePen()
@@ -90,7 +113,18 @@ void QtCanvas::Arc(const Rect& box, Point start, Point end)
     double span = AngleDegrees(box, end) - a0;
     while (span <= 0)
         span += 360.0;
-    m_painter.drawArc(OutlineRect(box), int(std::lround(a0 * 16)), int(std::lround(span * 16)));
+    // The ellipse's own outline, cut to the sector between the two rays:
+    // Qt rasterises an arc on slightly other pixels than an ellipse, and an
+    // arc must lie on the outline of an ellipse drawn in the same box.
+    const QPointF centre((box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0);
+    const double reach = box.Width() + box.Height() + CurrentPen().width;
+    QPainterPath sector(centre);
+    sector.arcTo(QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach), a0, span);
+    sector.closeSubpath();
+    m_painter.save();
+    m_painter.setClipPath(sector, Qt::IntersectClip);
+    m_painter.drawEllipse(OutlineRect(box));
+    m_painter.restore();
 }
 
 void QtCanvas::MoveTo(Point p)
@@ -108,7 +142,7 @@ void QtCanvas::LineTo(Point p)
 Size QtCanvas::GetTextExtent(const std::string& text)
 {
     const QFontMetrics fm(m_font, m_painter.device());
-    return {fm.horizontalAdvance(QString::fromLocal8Bit(text.c_str())), fm.height()};
+    return {fm.horizontalAdvance(QString::fromLocal8Bit(text.c_str())), m_line.height};
 }
 
 void QtCanvas::DrawText(Point origin, const std::string& text, COLORREF color, const Rect& clip)
@@ -118,8 +152,7 @@ void QtCanvas::DrawText(Point origin, const std::string& text, COLORREF color, c
     m_painter.save();
     m_painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
     m_painter.setPen(ToQColor(color));
-    const QFontMetrics fm(m_font, m_painter.device());
-    m_painter.drawText(QPoint(origin.x, origin.y + fm.ascent()), QString::fromLocal8Bit(text.c_str()));
+    m_painter.drawText(QPoint(origin.x, origin.y + m_line.ascent), QString::fromLocal8Bit(text.c_str()));
     m_painter.restore();
 }
 

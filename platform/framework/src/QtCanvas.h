@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include "ControlFont.h"
 #include "framework/Canvas.h"
 
 namespace fw {
@@ -12,9 +13,11 @@ QColor ToQColor(COLORREF c);
 
 class QtCanvas final : public Canvas {
 public:
+    // font: the control font, which a null font spec selects.
     QtCanvas(QPainter& painter, const QFont& font);
 
     void SelectFont(const FontSpec* font) override;
+    int ControlFontPixels() const override;
     void FillRect(const Rect& rect, COLORREF color) override;
     void Rectangle(const Rect& rect) override;
     void Ellipse(const Rect& box) override;
@@ -28,9 +31,12 @@ public:
 private:
     void UsePen();
     void UsePenAndBrush();
+    void UseFont(const QFont& font);
 
     QPainter& m_painter;
+    QFont m_controlFont;
     QFont m_font;
+    LineMetrics m_line;
     Point m_pos;
 };
 

@@ -39,8 +39,15 @@ std::string BrushText(const Brush& b)
 void RecordingCanvas::SelectFont(const FontSpec* font)
 {
     // The control font is the usual case; only another one is worth a line.
-    if (font)
-        m_ops.push_back("font " + font->family);
+    m_pixels = m_controlPixels;
+    if (!font)
+        return;
+    if (font->family.empty() && font->pixels > 0) {
+        m_pixels = font->pixels;
+        m_ops.push_back("font " + std::to_string(font->pixels) + "px");
+        return;
+    }
+    m_ops.push_back("font " + font->family);
 }
 
 void RecordingCanvas::FillRect(const Rect& rect, COLORREF color)
@@ -77,9 +84,10 @@ void RecordingCanvas::LineTo(Point p)
 
 Size RecordingCanvas::GetTextExtent(const std::string& text)
 {
+    Size s{int(text.size()) * 7, 13};
     if (auto it = m_extents.find(text); it != m_extents.end())
-        return it->second;
-    return {int(text.size()) * 7, 13};
+        s = it->second;
+    return {s.cx * m_pixels / m_controlPixels, s.cy * m_pixels / m_controlPixels};
 }
 
 void RecordingCanvas::DrawText(Point origin, const std::string& text, COLORREF color, const Rect& clip)

@@ -1,9 +1,15 @@
 #include "framework/TestDriver.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
+#include "ControlFont.h"
 #include "ControlWidgets.h"
 #include "framework/Wnd.h"
 
@@ -149,6 +155,99 @@ Image ControlImage(CWnd& control)
     if (auto* d = dynamic_cast<DrawnWidget*>(W(control)))
         return FromQImage(d->Image());
     return {};
+}
+
+namespace {
+
+// Passes every operation on to the real canvas and notes the texts.
+class TextNotingCanvas final : public Canvas {
+public:
+    TextNotingCanvas(Canvas& inner, std::vector<DrawnText>& notes)
+        : m_inner(inner), m_notes(notes), m_pixels(inner.ControlFontPixels())
+    {
+    }
+    void SelectFont(const FontSpec* font) override
+    {
+        m_inner.SelectFont(font);
+        m_pixels = font && font->pixels > 0 ? font->pixels : m_inner.ControlFontPixels();
+    }
+    int ControlFontPixels() const override { return m_inner.ControlFontPixels(); }
+    void FillRect(const Rect& rect, COLORREF color) override { m_inner.FillRect(rect, color); }
+    void Rectangle(const Rect& rect) override { Sync().Rectangle(rect); }
+    void Ellipse(const Rect& box) override { Sync().Ellipse(box); }
+    void Arc(const Rect& box, Point start, Point end) override { Sync().Arc(box, start, end); }
+    void MoveTo(Point p) override { m_inner.MoveTo(p); }
+    void LineTo(Point p) override { Sync().LineTo(p); }
+    Size GetTextExtent(const std::string& text) override { return m_inner.GetTextExtent(text); }
+    void DrawText(Point origin, const std::string& text, COLORREF color, const Rect& clip) override
+    {
+        const Size e = m_inner.GetTextExtent(text);
+        m_notes.push_back({text, {origin.x, origin.y, origin.x + e.cx, origin.y + e.cy}, m_pixels, clip});
+        m_inner.DrawText(origin, text, color, clip);
+    }
+    void DrawBitmap(Point dest, const Bitmap& bitmap) override { m_inner.DrawBitmap(dest, bitmap); }
+
+private:
+    Canvas& Sync()
+    {
+        m_inner.SelectPen(CurrentPen());
+        m_inner.SelectBrush(CurrentBrush());
+        return m_inner;
+    }
+    Canvas& m_inner;
+    std::vector<DrawnText>& m_notes;
+    int m_pixels;
+};
+
+Size SingleLine(const QFont& font, const QString& text)
+{
+    return {QFontMetrics(font).horizontalAdvance(text), LineMetricsOf(font).height};
+}
+
+}  // namespace
+
+std::vector<DrawnText> PaintNotingTexts(CWnd& control)
+{
+    std::vector<DrawnText> notes;
+    if (auto* d = dynamic_cast<DrawnWidget*>(W(control)))
+        d->DrawNow([&](Canvas& c) {
+            TextNotingCanvas noting(c, notes);
+            d->PaintWholeOn(noting);
+        });
+    return notes;
+}
+
+std::vector<Caption> Captions(CWnd& dialog)
+{
+    std::vector<Caption> out;
+    for (QWidget* w : W(dialog)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QFont font = w->font();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty())
+                continue;
+            Caption c{label->text().toStdString(),
+                      SingleLine(font, label->text()),
+                      {label->contentsRect().width(), label->contentsRect().height()},
+                      label->wordWrap()};
+            if (c.wraps) {
+                const QRect need =
+                    QFontMetrics(font).boundingRect(QRect(0, 0, c.room.cx, 100000), Qt::TextWordWrap, label->text());
+                c.needed = {need.width(), need.height()};
+            }
+            out.push_back(c);
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+            const QString text = StripMnemonic(button->text());
+            out.push_back({text.toStdString(), SingleLine(font, text), {room.width(), room.height()}});
+        } else if (auto* st = dynamic_cast<StaticWidget*>(w)) {
+            const QString text = StripMnemonic(st->Text());
+            if (!text.isEmpty())
+                out.push_back({text.toStdString(), SingleLine(font, text), {st->width(), st->height()}});
+        }
+    }
+    return out;
 }
 
 struct PaintCounter::Filter : QObject {

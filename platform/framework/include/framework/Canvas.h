@@ -24,10 +24,12 @@ struct Brush {
     friend bool operator==(const Brush&, const Brush&) = default;
 };
 
-// A font by family and size; controls pass none for the control font.
+// A font by family and size; controls pass none for the control font. No
+// family is the control font's; pixels, when set, overrides points.
 struct FontSpec {
     std::string family;
     int points = 8;
+    int pixels = 0;
 };
 
 class Canvas {
@@ -45,6 +47,8 @@ public:
     const Brush& CurrentBrush() const { return m_brush; }
     // Null selects the control font.
     virtual void SelectFont(const FontSpec* font) = 0;
+    // The em size of the control font in pixels.
+    virtual int ControlFontPixels() const = 0;
 
     // Fills without an outline, ignoring the current pen and brush.
     virtual void FillRect(const Rect& rect, COLORREF color) = 0;

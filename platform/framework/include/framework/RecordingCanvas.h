@@ -1,7 +1,8 @@
 #pragma once
 // A canvas that draws nothing and writes down every operation, with the
 // pen and brush it used, as one readable line each. Text extents come from
-// a table the test fills (unknown texts: 7 x 13 pixels a character).
+// a table the test fills (unknown texts: 7 x 13 pixels a character), for
+// the control font; a smaller size of it scales them down.
 #include <map>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@ class RecordingCanvas final : public Canvas {
 public:
     void SetTextExtent(const std::string& text, Size extent) { m_extents[text] = extent; }
 
+    // The control font's size, 11 pixels unless a test says otherwise.
+    void SetControlFontPixels(int pixels) { m_controlPixels = m_pixels = pixels; }
+
     void SelectFont(const FontSpec* font) override;
+    int ControlFontPixels() const override { return m_controlPixels; }
     void FillRect(const Rect& rect, COLORREF color) override;
     void Rectangle(const Rect& rect) override;
     void Ellipse(const Rect& box) override;
@@ -36,6 +41,8 @@ private:
     std::map<std::string, Size> m_extents;
     std::vector<std::string> m_ops;
     Point m_pos;
+    int m_controlPixels = 11;
+    int m_pixels = 11;  // of the font selected
 };
 
 }  // namespace fw

@@ -50,6 +50,31 @@ Image Grab(CWnd& window);
 // What a drawn control holds on its persistent image, without repainting.
 Image ControlImage(CWnd& control);
 
+// A text drawn by a control: the text, its rectangle (top-left corner and
+// extent in the font it was drawn in), that font's em size and the clip.
+struct DrawnText {
+    std::string text;
+    Rect rect;
+    int pixels = 0;
+    Rect clip;
+};
+// Draws a drawn control whole onto its image, as a paint does, and tells
+// every text it drew.
+std::vector<DrawnText> PaintNotingTexts(CWnd& control);
+
+// A text that a plain control of a dialog shows (a static text, a push
+// button, a static the template gives a text), measured in the control's
+// font: what it needs and the room the control gives it. A static text
+// wraps at blanks, so it needs the width of its longest line and the
+// height of all its lines.
+struct Caption {
+    std::string text;
+    Size needed;
+    Size room;
+    bool wraps = false;
+};
+std::vector<Caption> Captions(CWnd& dialog);
+
 // Counts the paint events a window receives while it lives.
 class PaintCounter {
 public:

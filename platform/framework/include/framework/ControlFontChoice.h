@@ -1,0 +1,50 @@
+#pragma once
+// Which font the controls draw with. The templates are laid out in dialog
+// units for a font whose base units are 6 x 13 pixels, so the control font
+// is chosen by measuring: the family and pixel size whose average letter
+// width and height give those base units. Qt-free.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+struct BaseUnits {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const BaseUnits&, const BaseUnits&) = default;
+};
+
+// The platform's rule: the width of the 52 letters A-Z a-z averaged and
+// rounded to a whole pixel, and the font's height.
+constexpr BaseUnits BaseUnitsOf(int lettersWidth, int height)
+{
+    return {(lettersWidth / 26 + 1) / 2, height};
+}
+
+// One size of one family as measured.
+struct FontSizeMeasure {
+    int pixels = 0;        // em size
+    int lettersWidth = 0;  // the 52 letters in one line
+    int height = 0;        // one line: ascent and descent, each rounded up
+};
+
+// The size whose base units come closest to 6 x 13; among equals, the one
+// whose average letter width is nearest 6 pixels (so dialog-unit layouts
+// fit their texts best), then the smaller. None for an empty list.
+std::optional<FontSizeMeasure> ClosestToBaseUnits(std::span<const FontSizeMeasure> sizes);
+
+struct ControlFontInfo {
+    std::string family;  // as the font system resolved it
+    int pixels = 0;
+    BaseUnits units;
+};
+
+// The first family of the list the font system has, at its best size; the
+// default sans-serif font when it has none of them.
+ControlFontInfo ChooseControlFont(const std::vector<std::string>& families);
+// The program's control font (chosen once per application).
+ControlFontInfo CurrentControlFont();
+
+}  // namespace fw

@@ -1,0 +1,114 @@
+// The control font is chosen by measuring: its average letter width and
+// its height give the 6 x 13 base units the templates are laid out in.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "framework/Button.h"
+#include "framework/Canvas.h"
+#include "framework/ControlFontChoice.h"
+#include "framework/Dialog.h"
+#include "framework/DialogUnits.h"
+#include "framework/FrameWnd.h"
+#include "framework/TestDriver.h"
+#include "framework/WindowStyles.h"
+
+namespace {
+
+namespace t = fw::testing;
+
+struct PickCase {
+    const char* name;
+    std::vector<fw::FontSizeMeasure> sizes;
+    int pixels;  // the size picked
+};
+
+class BaseUnitPick : public testing::TestWithParam<PickCase> {};
+
+TEST_P(BaseUnitPick, TakesTheSizeNearest6By13)
+{
+    const auto best = fw::ClosestToBaseUnits(GetParam().sizes);
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->pixels, GetParam().pixels);
+}
+
+// Letter widths: 286-337 round to 6 (the platform's (w / 26 + 1) / 2).
+INSTANTIATE_TEST_SUITE_P(
+    Measures, BaseUnitPick,
+    testing::Values(PickCase{"OnlyOneMatches", {{9, 270, 12}, {10, 303, 13}, {11, 333, 14}}, 10},
+                    PickCase{"TwoMatchNearerSixWins", {{10, 303, 13}, {11, 333, 13}}, 10},
+                    PickCase{"WidthAboveSixWhenCloser", {{10, 290, 13}, {11, 318, 13}}, 11},
+                    PickCase{"NoneMatchesClosestTaken", {{9, 250, 11}, {12, 360, 15}, {11, 340, 14}}, 11},
+                    PickCase{"TieTakesTheSmaller", {{12, 312, 13}, {11, 312, 13}}, 11}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(BaseUnitPick, NothingMeasuredNothingPicked)
+{
+    EXPECT_FALSE(fw::ClosestToBaseUnits({}).has_value());
+}
+
+TEST(BaseUnits, FollowThePlatformsRounding)
+{
+    EXPECT_EQ(fw::BaseUnitsOf(285, 13), (fw::BaseUnits{5, 13}));
+    EXPECT_EQ(fw::BaseUnitsOf(286, 13), (fw::BaseUnits{6, 13}));
+    EXPECT_EQ(fw::BaseUnitsOf(337, 13), (fw::BaseUnits{6, 13}));
+    EXPECT_EQ(fw::BaseUnitsOf(338, 12), (fw::BaseUnits{7, 12}));
+}
+
+TEST(ControlFont, GivesTheBaseUnitsTheTemplatesAssume)
+{
+    t::EnsureApplication();
+    const fw::ControlFontInfo font = fw::CurrentControlFont();
+    EXPECT_EQ(font.units, (fw::BaseUnits{fw::kBaseUnitX, fw::kBaseUnitY})) << font.family << " " << font.pixels;
+    EXPECT_EQ(font.family, "Liberation Sans");  // installed with the program
+}
+
+// Without the families asked for, the font system's own sans font is
+// measured instead; a family that is there is taken by its name.
+TEST(ControlFont, FallsBackCleanlyWhenTheFamilyIsMissing)
+{
+    t::EnsureApplication();
+    const fw::ControlFontInfo named = fw::ChooseControlFont({"No Such Family 7316", "DejaVu Sans"});
+    EXPECT_EQ(named.family, "DejaVu Sans");
+    EXPECT_EQ(named.units, (fw::BaseUnits{fw::kBaseUnitX, fw::kBaseUnitY}));
+    const fw::ControlFontInfo none = fw::ChooseControlFont({"No Such Family 7316"});
+    EXPECT_FALSE(none.family.empty());
+    EXPECT_NE(none.family, "No Such Family 7316");
+    EXPECT_GE(none.pixels, 6);
+    EXPECT_LE(std::abs(none.units.x - fw::kBaseUnitX) + std::abs(none.units.y - fw::kBaseUnitY), 2);
+}
+
+constexpr fw::ControlTemplate kOne[] = {{20, fw::ControlKind::OwnerDrawButton, 0, 0, 40, 40, "", 0}};
+constexpr fw::DialogTemplate kDialog{803, fw::WS_CHILD | fw::WS_VISIBLE, 0, 0, 50, 50, "", "", 8, kOne};
+
+class Frame final : public fw::CFrameWnd {
+public:
+    Frame() { Create("frame", fw::WS_VISIBLE | fw::WS_CAPTION, {0, 0, 200, 200}, nullptr); }
+    bool OnCommand(unsigned) override { return false; }
+};
+
+// The worked example of the relay button: "Com  0" 34 x 13, "NC" 14 x 13,
+// "NO" 15 x 13, measured on a control's canvas.
+TEST(ControlFont, MeasuresTheDesignsExampleWithinTwoPixels)
+{
+    t::EnsureApplication();
+    Frame frame;
+    fw::CDialog dialog{kDialog};
+    dialog.Create(frame);
+    fw::CButton button;
+    ASSERT_TRUE(button.SubclassDlgItem(20, dialog));
+    const struct {
+        const char* text;
+        int cx;
+    } expected[] = {{"Com  0", 34}, {"NC", 14}, {"NO", 15}};
+    button.DrawNow([&](fw::Canvas& c) {
+        for (const auto& e : expected) {
+            const fw::Size s = c.GetTextExtent(e.text);
+            EXPECT_NEAR(s.cx, e.cx, 2) << e.text;
+            EXPECT_EQ(s.cy, 13) << e.text;
+        }
+    });
+}
+
+}  // namespace

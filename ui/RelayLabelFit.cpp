@@ -1,0 +1,80 @@
+#include "ui/RelayLabelFit.h"
+
+namespace {
+
+fw::Rect TextRect(fw::Point origin, fw::Size extent)
+{
+    if (extent.cx <= 0)
+        return {};
+    return {origin.x, origin.y, origin.x + extent.cx, origin.y + extent.cy};
+}
+
+bool Inside(const fw::Rect& inner, const fw::Rect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
+RelayLabelRects LabelRects(const RelayButtonGeometry& geo, const RelayLabelExtents& labels)
+{
+    return {TextRect(geo.comLabel, labels.com), TextRect(geo.ncLabel, labels.nc), TextRect(geo.noLabel, labels.no)};
+}
+
+bool RectsMeet(const fw::Rect& a, const fw::Rect& b)
+{
+    if (a.IsEmpty() || b.IsEmpty())
+        return false;
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+bool DiagramIsWhole(int width, int height, const RelayLabelExtents& labels)
+{
+    // Contacts and labels lie where they do in either state; only the arm moves.
+    const RelayButtonGeometry geo = ComputeRelayGeometry(width, height, labels, 0);
+    const RelayLabelRects texts = LabelRects(geo, labels);
+    const fw::Rect client{0, 0, width, height};
+    const fw::Rect contacts[] = {geo.rcCom, geo.rcNc, geo.rcNo};
+    const fw::Rect labelRects[] = {texts.com, texts.nc, texts.no};
+    for (const auto& t : labelRects) {
+        if (!t.IsEmpty() && !Inside(t, client))
+            return false;
+        for (const auto& c : contacts)
+            if (RectsMeet(t, c))
+                return false;
+    }
+    return !RectsMeet(geo.rcCom, geo.rcNc) && !RectsMeet(geo.rcCom, geo.rcNo) && !RectsMeet(geo.rcNc, geo.rcNo);
+}
+
+RelayLabelFit FitRelayLabels(int width, int height, int controlPixels,
+                             const std::function<RelayLabelExtents(int pixels)>& measure)
+{
+    RelayLabelFit fit{controlPixels, measure(controlPixels)};
+    if (DiagramIsWhole(width, height, fit.extents))
+        return fit;
+    for (int px = controlPixels - 1; px >= kSmallestLabelPixels; --px) {
+        fit = {px, measure(px)};
+        if (DiagramIsWhole(width, height, fit.extents))
+            return fit;
+    }
+    return fit;
+}
+
+RelayLabelFit SelectLabelFont(fw::Canvas& canvas, int width, int height, const std::string& com, const std::string& nc,
+                              const std::string& no)
+{
+    const int controlPixels = canvas.ControlFontPixels();
+    const auto select = [&](int px) {
+        const fw::FontSpec smaller{"", 0, px};
+        canvas.SelectFont(px == controlPixels ? nullptr : &smaller);
+    };
+    const auto measure = [&](int px) {
+        select(px);
+        const auto extent = [&](const std::string& s) { return s.empty() ? fw::Size{} : canvas.GetTextExtent(s); };
+        return RelayLabelExtents{extent(com), extent(nc), extent(no)};
+    };
+    const RelayLabelFit fit = FitRelayLabels(width, height, controlPixels, measure);
+    select(fit.pixels);
+    return fit;
+}
