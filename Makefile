@@ -2,7 +2,7 @@
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test package clean
 
 all: build
 
@@ -21,6 +21,11 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -LE bench
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L bench
+
+# The Debian packages, into $(BUILD_DIR)/packages (`make package PRESET=release`
+# for optimised ones).
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf build

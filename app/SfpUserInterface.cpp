@@ -2,11 +2,14 @@
 
 #include "app/CMainWnd.h"
 #include "app/CSfpApp.h"
+#include "app/HelpFolder.h"
+#include "framework/WinApp.h"
 #include "res/Strings.h"
 #include "ui/CSelectInstrDlg.h"
 
 SfpUserInterface::SfpUserInterface(CSfpApp& app) : fw::QtUserInterface(res::LoadString(res::IDS_APP_TITLE)), m_app(app)
 {
+    SetHelpFolder(HelpFolder(fw::CWinApp::ProgramDir()));
 }
 
 int SfpUserInterface::ChooseOne(const std::vector<std::string>& entries, std::string& chosen)

@@ -5,8 +5,6 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "framework/WinApp.h"
-
 namespace fw {
 
 QtUserInterface::QtUserInterface(std::string caption) : m_caption(std::move(caption)) {}
@@ -43,9 +41,9 @@ void QtUserInterface::Beep()
 
 void QtUserInterface::ShowHelpIndex(const std::string& helpFile)
 {
-    const auto path = CWinApp::ProgramDir() / helpFile;
+    const auto path = m_helpFolder / helpFile;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (m_helpFolder.empty() || !std::filesystem::is_regular_file(path, ec)) {
         MessageBox("Cannot open the help file " + helpFile + ".");
         return;
     }

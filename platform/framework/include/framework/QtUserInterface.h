@@ -2,6 +2,7 @@
 // The desktop behind UserInterface: Qt message boxes, override cursor,
 // beep and a help window. The application supplies the choose-one dialog
 // and the fatal ending.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     // Message boxes are owned by this window while it exists; once it is
     // destroyed they are shown on their own. The help window is top-level.
     void SetOwner(QWidget* owner) { m_owner = owner; }
+    // Help files are looked up here only; with no folder, none is found.
+    void SetHelpFolder(std::filesystem::path folder) { m_helpFolder = std::move(folder); }
 
     void MessageBox(const std::string& text) override;
     void BeginWaitCursor() override;
@@ -32,6 +35,7 @@ public:
 private:
     std::string m_caption;
     QPointer<QWidget> m_owner;
+    std::filesystem::path m_helpFolder;
     std::unique_ptr<QTextBrowser> m_help;
 };
 

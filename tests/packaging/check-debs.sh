@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The four packages: their names and the one version, dependencies between
+# them and on the system's libraries, every installed file in exactly one
+# package, and the shipped (stripped) binaries still hardened.
+source "$(dirname "$0")/common.sh"
+need dpkg-deb
+failed=0
+fail() {
+  echo "debs: $*" >&2
+  failed=1
+}
+arch=$(dpkg --print-architecture)
+declare -A deb
+for name in cvs7316 cvs7316-sim libregmacro1 libregmacro-dev; do
+  deb[$name]=$DEBS/${name}_${CVS_VERSION}_${arch}.deb
+  [ -f "${deb[$name]}" ] || fail "no package ${name}_${CVS_VERSION}_${arch}.deb"
+done
+[ "$(ls "$DEBS"/*.deb | wc -l)" = 4 ] || fail "not exactly four packages: $(ls "$DEBS")"
+[ "$failed" = 0 ] || exit 1
+
+field() { dpkg-deb -f "${deb[$1]}" "$2"; }
+for name in "${!deb[@]}"; do
+  [ "$(field "$name" Package)" = "$name" ] || fail "$name: wrong Package field"
+  [ "$(field "$name" Version)" = "$CVS_VERSION" ] || fail "$name: version $(field "$name" Version), not $CVS_VERSION"
+done
+depends() { field "$1" Depends | tr ',' '\n' | sed 's/^ *//'; }
+grep -qx "cvs7316 (= $CVS_VERSION)" <(depends cvs7316-sim) || fail "cvs7316-sim does not depend on this cvs7316"
+grep -qx "libregmacro1 (= $CVS_VERSION)" <(depends libregmacro-dev) || fail "libregmacro-dev does not depend on this libregmacro1"
+# Computed from the binaries: Qt for the program, yaml-cpp for the bench,
+# the C library for the macro library.
+grep -q '^libqt6widgets6' <(depends cvs7316) || fail "cvs7316 lacks its Qt dependency: $(field cvs7316 Depends)"
+grep -q '^libyaml-cpp' <(depends cvs7316-sim) || fail "cvs7316-sim lacks its yaml-cpp dependency"
+grep -q '^libc6' <(depends libregmacro1) || fail "libregmacro1 lacks its C library dependency"
+dpkg-deb --ctrl-tarfile "${deb[libregmacro1]}" | tar -xO ./shlibs | grep -qx "libregmacro 1 libregmacro1 (>= $CVS_VERSION)" ||
+  fail "libregmacro1 has no shlibs entry for libregmacro.so.1"
+
+# Every file in one package only, and together exactly the install tree.
+listing=$CVS_WORK/deb-files.txt
+: >"$listing"
+for name in "${!deb[@]}"; do
+  dpkg-deb --fsys-tarfile "${deb[$name]}" | tar -t | grep -v '/$' | sed "s|^\./usr/||; s|\$| $name|" >>"$listing"
+done
+twice=$(awk '{print $1}' "$listing" | sort | uniq -d)
+[ -z "$twice" ] || fail "in two packages: $twice"
+if ! diff -u <(expected_files) <(awk '{print $1}' "$listing" | sort) >"$CVS_WORK/deb-files.diff"; then
+  cat "$CVS_WORK/deb-files.diff" >&2
+  fail "the packages' files differ from the install tree (- expected, + packaged)"
+fi
+# The simulated VISA library only in its package and its private folder.
+grep 'libvisa' "$listing" | grep -v "^$CVS_LIBDIR/cvs7316/sim/libvisa[^ ]* cvs7316-sim\$" && fail "a VISA library elsewhere"
+# Headers and the link name only in the development package.
+grep -E '^(include/|.*\.so |.*/pkgconfig/|.*/cmake/)' "$listing" | grep -v 'libregmacro-dev$' |
+  grep -v "cvr7316_32.so cvs7316\$\|/cvs7316/sim/libvisa.so cvs7316-sim\$" && fail "development files outside libregmacro-dev"
+
+unpacked=$CVS_WORK/debs-root
+rm -rf "$unpacked"
+for name in "${!deb[@]}"; do
+  dpkg-deb -x "${deb[$name]}" "$unpacked"
+done
+"$(dirname "$0")/check-hardening.sh" "$unpacked" "$CVS_FORTIFY" || failed=1
+
+[ "$failed" = 0 ] || exit 1
+echo "debs: four packages, $(wc -l <"$listing") files, each in one package"
