@@ -19,11 +19,12 @@ case $how in
     flags=$(PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR="$root/$CVS_LIBDIR/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$STAGE" \
       PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 pkg-config --cflags --libs regmacro)
     echo "packaging: cc $flags"
-    cc -std=c11 -Wall -Wextra -Werror -o "$out/regmacro_client" "$src/regmacro_client.c" $flags -ldl
+    cc -std=c11 -Wall -Wextra -Werror ${CVS_SANITIZE_FLAGS:-} -o "$out/regmacro_client" "$src/regmacro_client.c" $flags -ldl
     ;;
   find_package)
     need cmake
-    cmake -S "$src" -B "$out" -DCMAKE_PREFIX_PATH="$root" -DCMAKE_C_FLAGS="-Wall -Wextra -Werror" >"$out.log"
+    cmake -S "$src" -B "$out" -DCMAKE_PREFIX_PATH="$root" -DCMAKE_C_FLAGS="-Wall -Wextra -Werror ${CVS_SANITIZE_FLAGS:-}" \
+      -DCMAKE_EXE_LINKER_FLAGS="${CVS_SANITIZE_FLAGS:-}" >"$out.log"
     cmake --build "$out" >>"$out.log"
     # The imported target must point into the staged tree, not the build.
     grep -q "$root/$CVS_LIBDIR/libregmacro.so" "$out/CMakeCache.txt" "$out"/build.ninja "$out"/Makefile \
