@@ -30,21 +30,18 @@ void LabelFileReader::Feed(std::string_view bytes)
 
 void LabelFileReader::Feed(char c)
 {
-    // Comment detection. A single slash is an ordinary character and has been
-    // handled as one by the time a second slash makes the line a comment.
-    // The count stops at 2: "2 or more" is all that matters, and an endless
-    // line of slashes must not overflow it.
-    if (c == '/') {
-        if (m_slashes < 2 && ++m_slashes == 2)
-            m_state = kBetween;
-    } else if (m_slashes == 1) {
-        m_slashes = 0;
-    }
+    // A newline ends whatever the line was doing. A single slash is an
+    // ordinary character and has been handled as one by the time a second
+    // slash makes the rest of the line a comment.
+    const bool secondSlash = c == '/' && m_afterSlash;
+    m_afterSlash = c == '/';
     if (c == '\n') {
-        m_slashes = 0;
+        m_afterSlash = false;
         m_state = kBetween;
     }
-    if (m_slashes >= 2)
+    if (secondSlash)
+        IgnoreRestOfLine();
+    if (m_state == kRestOfLineIgnored)
         return;
 
     switch (m_state) {
@@ -98,8 +95,8 @@ void LabelFileReader::Feed(char c)
             m_name[m_nameLength++] = c;
         }
         break;
-    default:
-        break;  // kLabelsDone: the rest of the line is ignored
+    case kRestOfLineIgnored:
+        break;
     }
 }
 
@@ -144,9 +141,10 @@ void LabelFileReader::LabelChar(char c)
         // The stored characters are already NUL-terminated; an empty label
         // leaves the field as it was.
         m_index = 0;
-        ++m_state;
-        if (c == ']')
-            IgnoreRestOfLine();
+        if (c == ']' || m_state == kNormallyOpen)
+            IgnoreRestOfLine();  // the definition is complete
+        else
+            m_state = m_state == kCommon ? kNormallyClosed : kNormallyOpen;
         return;
     }
     if (IsPrintable(c) && m_index < kMaxLabelChars && !(m_index == 0 && c == ' ')) {

@@ -21,24 +21,24 @@ public:
     // after what was stored.
 
 private:
-    enum State : int {
-        kBetween = 0,
-        kAfterC = 1,
-        kAfterCH = 2,
-        kAfterCHA = 3,
-        kFirstDigit = 4,
-        kOneDigit = 5,
-        kTwoDigits = 6,
-        kCommon = 7,
-        kNormallyClosed = 8,
-        kNormallyOpen = 9,
-        kLabelsDone = 10,
-        kSectionName = 100,
+    enum State {
+        kBetween,
+        kAfterC,
+        kAfterCH,
+        kAfterCHA,
+        kFirstDigit,
+        kOneDigit,
+        kTwoDigits,
+        kCommon,
+        kNormallyClosed,
+        kNormallyOpen,
+        kSectionName,
+        kRestOfLineIgnored,  // a comment, or a line done with; ends at the newline
     };
     static constexpr std::size_t kMaxLabelChars = kLabelSize - 1;
     static constexpr std::size_t kMaxSectionChars = 30;
 
-    void IgnoreRestOfLine() { m_slashes = 2; }
+    void IgnoreRestOfLine() { m_state = kRestOfLineIgnored; }
     void Keyword(char c, char upper, State next);
     void OpenDefinition();
     void LabelChar(char c);
@@ -47,8 +47,8 @@ private:
 
     ChannelLabelTable& m_labels;
     const std::string m_address;
-    int m_state = kBetween;
-    int m_slashes = 0;  // 2 means the rest of the line is ignored
+    State m_state = kBetween;
+    bool m_afterSlash = false;  // the character before was a slash
     bool m_skipping = false;
     int m_channel = 0;
     std::size_t m_index = 0;
