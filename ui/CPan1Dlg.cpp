@@ -16,14 +16,12 @@ constexpr int kLastBank = kBankCount - 1;
 constexpr fw::COLORREF kBlack = fw::RGB(0, 0, 0);
 constexpr fw::COLORREF kLampGround = fw::RGB(192, 192, 192);
 
-// Created sunken (shadow top-left); a raised one swaps the edges.
-std::unique_ptr<CTextDisplay> Framed(fw::COLORREF ground, bool raised)
+// Every frame starts sunken (shadow top-left), the look of a field set into
+// the panel; the ones that should stand out swap their two edge colours.
+std::unique_ptr<CTextDisplay> Framed(fw::COLORREF ground)
 {
-    auto d = std::make_unique<CTextDisplay>(ground, kBlack, fw::GetPanelColor(fw::kButtonShadow),
-                                            fw::GetPanelColor(fw::kButtonHighlight));
-    if (raised)
-        std::swap(d->m_crTopLeft, d->m_crBottomRight);
-    return d;
+    return std::make_unique<CTextDisplay>(ground, kBlack, fw::GetPanelColor(fw::kButtonShadow),
+                                          fw::GetPanelColor(fw::kButtonHighlight));
 }
 
 }  // namespace
@@ -47,11 +45,12 @@ bool CPan1Dlg::OnInitDialog()
     m_pLamp->SubclassDlgItem(res::IDC_LAMP, *this);
 
     // The edges are swapped right after attaching, before anything paints.
-    m_pHeader = Framed(m_crBack, false);
+    m_pHeader = Framed(m_crBack);
     m_pHeader->SubclassDlgItem(res::IDC_HEADER, *this);
+    // Raised: the teal band that carries the logos stands out like a nameplate.
     std::swap(m_pHeader->m_crTopLeft, m_pHeader->m_crBottomRight);
 
-    m_pAddressFrame = Framed(fw::GetPanelColor(fw::kLightGrey), false);
+    m_pAddressFrame = Framed(fw::GetPanelColor(fw::kLightGrey));
     m_pAddressFrame->SubclassDlgItem(res::IDC_ADDRESS_FRAME, *this);
 
     // The logos lie on the header: where a bitmap is smaller than its
@@ -61,7 +60,7 @@ bool CPan1Dlg::OnInitDialog()
     m_pPnpLogo = std::make_unique<CBitmapStatic>(res::IDB_PNP_LOGO, m_crBack);
     m_pPnpLogo->SubclassDlgItem(res::IDC_PNP_LOGO, *this);
 
-    m_pAddress = Framed(fw::GetPanelColor(fw::kWhite), false);
+    m_pAddress = Framed(fw::GetPanelColor(fw::kWhite));
     m_pAddress->SubclassDlgItem(res::IDC_ADDRESS, *this);
     try {
         m_pAddress->SetDisplayText(AddressLine(m_context.instr));
@@ -69,8 +68,10 @@ bool CPan1Dlg::OnInitDialog()
         ReportInstrError(m_context.instr, m_context.ui, m_context.instr.GetLastStatus());
     }
 
-    m_pRelayFrame = Framed(fw::GetPanelColor(fw::kLightGrey), false);
+    m_pRelayFrame = Framed(fw::GetPanelColor(fw::kLightGrey));
     m_pRelayFrame->SubclassDlgItem(res::IDC_RELAY_FRAME, *this);
+    // Raised: the address row, relays and bank bar stand out as one block
+    // from the dark ground, and the sunken address row reads as set into it.
     std::swap(m_pRelayFrame->m_crTopLeft, m_pRelayFrame->m_crBottomRight);
 
     for (int i = 0; i < kBankSize; ++i) {
