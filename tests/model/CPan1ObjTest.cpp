@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "FakePanelHost.h"
@@ -29,32 +30,53 @@ TEST(RelayPanelObject, StartsOpenAtBankZeroWithTheFileOverTheDefaults)
     ExpectLabels(other.m_labels, {{0, "Pump", "Off", "On"}, {13, "Other", "x", "y"}});
 }
 
-States Filled(std::int32_t v)
+// States written out by bank, eight channels a group: '0' open, '1'
+// closed, other digits as themselves, '-' for -1 and 'x' for -7 (both "not
+// known", which the model must skip).
+States Written(const std::string& banks)
 {
-    States s;
-    s.fill(v);
+    States s{};
+    std::istringstream groups(banks);
+    std::string bank;
+    std::size_t n = 0;
+    while (groups >> bank) {
+        EXPECT_EQ(bank.size(), std::size_t(kBankSize)) << "bank " << n / kBankSize << " of \"" << banks << '"';
+        for (char c : bank)
+            if (n < s.size())
+                s[n++] = c == '-' ? -1 : c == 'x' ? -7 : std::int32_t(c - '0');
+    }
+    EXPECT_EQ(n, s.size()) << "states in \"" << banks << '"';
     return s;
 }
 
-States Mixed()
-{
-    States s = Filled(-1);
-    s[0] = 1;
-    s[9] = 0;
-    s[63] = 1;
-    s[20] = -7;
-    return s;
-}
+// The model before every case: odd channels closed.
+const char* const kBefore = "01010101 01010101 01010101 01010101 01010101 01010101 01010101 01010101";
 
 struct SetStatesCase {
     const char* name;
     bool windowOpen;
-    States values;
+    const char* values;
+    const char* after;  // the model afterwards
 };
 
 const SetStatesCase kSetStates[] = {
-    {"AllNegativeOpen", true, Filled(-1)}, {"AllNegativeClosed", false, Filled(-1)},       {"MixedOpen", true, Mixed()},
-    {"MixedClosed", false, Mixed()},       {"AllClosedRelaysOpenWindow", true, Filled(1)},
+    {"AllUnknownOpen", true, "-------- -------- -------- -------- -------- -------- -------- --------", kBefore},
+    {"AllUnknownClosed", false, "-------- -------- -------- -------- -------- -------- -------- --------", kBefore},
+    {"MixedOpen", true, "1------- -0------ ----x--- -------- -------- -------- -------- -------1",
+     "11010101 00010101 01010101 01010101 01010101 01010101 01010101 01010101"},
+    {"MixedClosed", false, "1------- -0------ ----x--- -------- -------- -------- -------- -------1",
+     "11010101 00010101 01010101 01010101 01010101 01010101 01010101 01010101"},
+    {"AllClosedWindowOpen", true, "11111111 11111111 11111111 11111111 11111111 11111111 11111111 11111111",
+     "11111111 11111111 11111111 11111111 11111111 11111111 11111111 11111111"},
+    {"AllOpenWindowClosed", false, "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000",
+     "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000"},
+    // First and last channel of every bank, so a bank or position mix-up shows.
+    {"BankEdges", true, "0------0 1------1 0------0 1------1 0------0 1------1 0------0 1------1",
+     "01010100 11010101 01010100 11010101 01010100 11010101 01010100 11010101"},
+    // Any value not below zero is stored as it came.
+    {"OtherNonNegativeValuesAreStored", false,
+     "2------- -------- -------- -------- -------- -------- -------- -------9",
+     "21010101 01010101 01010101 01010101 01010101 01010101 01010101 01010109"},
 };
 
 class SetStates : public testing::TestWithParam<SetStatesCase> {};
@@ -64,23 +86,17 @@ TEST_P(SetStates, StoresNonNegativeEntriesAndRefreshesAnOpenWindow)
     const SetStatesCase& c = GetParam();
     FakePanelHost host;
     CPan1Obj panel(host, "", "Addr Unknown");
-    // A known starting model: odd channels closed.
-    States before{};
-    for (std::size_t n = 1; n < 64; n += 2)
-        before[n] = 1;
-    panel.m_nState = before;
+    panel.m_nState = Written(kBefore);
     if (c.windowOpen)
         panel.ShowPanel();
 
-    panel.SetStates(c.values);
+    const States values = Written(c.values);
+    panel.SetStates(values);
 
-    States want = before;
-    for (std::size_t n = 0; n < 64; ++n)
-        if (c.values[n] >= 0)
-            want[n] = c.values[n];
+    const States want = Written(c.after);
     EXPECT_EQ(panel.m_nState, want);
     if (c.windowOpen)
-        EXPECT_EQ(host.relay.refreshes, (std::vector<States>{c.values}));  // the same values, negatives included
+        EXPECT_EQ(host.relay.refreshes, (std::vector<States>{values}));  // the same values, unknowns included
     else
         EXPECT_TRUE(host.relay.refreshes.empty());
 
