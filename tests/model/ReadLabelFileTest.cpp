@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -53,16 +58,6 @@ const FileCase kCases[] = {
     {"MissingFile", [](auto&) { return (kFixtures / "missing.lbl").string(); }, "Addr Unknown", {}},
     {"EmptyName", [](auto&) { return std::string(); }, "Addr Unknown", {}},
     {"Directory", [](auto&) { return kFixtures.string(); }, "Addr Unknown", {}},
-    {"Unreadable",
-     [](const std::filesystem::path& dir) {
-         const auto path = dir / "locked.lbl";
-         WriteFile(path, "CHAN1[a]\n");
-         std::filesystem::permissions(path, std::filesystem::perms::none);
-         return path.string();
-     },
-     "Addr Unknown",
-     // Root reads it anyway; the test only needs "no crash, nothing else changed".
-     {{1, ::geteuid() == 0 ? "a" : "Com  1", "NC", "NO"}}},
     {"EmptyFile",
      [](const std::filesystem::path& dir) {
          WriteFile(dir / "empty.lbl", "");
@@ -116,6 +111,80 @@ TEST_P(LabelFile, ReadsWhatItCanAndOtherwiseKeepsTheDefaults)
 
 INSTANTIATE_TEST_SUITE_P(Files, LabelFile, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// Reads `path` into a default table as an unprivileged user, and returns
+// why not when that cannot be arranged. Root reads any file, so as root the
+// read runs in a child that has given up root for "nobody", as setpriv
+// would; the child sends the table back through a pipe.
+std::string ReadUnprivileged(const std::filesystem::path& path, ChannelLabelTable& labels)
+{
+    if (::geteuid() != 0) {
+        if (::access(path.c_str(), R_OK) == 0)
+            return "the file stays readable for this user";
+        ReadLabelFile(path.string(), "Addr Unknown", labels);
+        return {};
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::string("no pipe: ") + std::strerror(errno);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::string("no child process: ") + std::strerror(errno);
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string reply;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            reply = std::string("S") + "cannot become an unprivileged user: " + std::strerror(errno);
+        } else if (::access(path.c_str(), R_OK) == 0) {
+            reply = "Sthe file stays readable after giving up root";
+        } else {
+            ReadLabelFile(path.string(), "Addr Unknown", labels);
+            reply = "R" + std::string(reinterpret_cast<const char*>(&labels), sizeof labels);
+        }
+        for (std::size_t done = 0; done < reply.size();) {
+            const ssize_t n = ::write(fds[1], reply.data() + done, reply.size() - done);
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string reply;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        reply.append(buffer, std::size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (reply.empty() || (reply[0] == 'R' && reply.size() != 1 + sizeof labels))
+        return "the unprivileged child sent no result";
+    if (reply[0] == 'S')
+        return reply.substr(1);
+    std::memcpy(&labels, reply.data() + 1, sizeof labels);
+    return {};
+}
+
+// A file the user may not read keeps the defaults, and nothing breaks.
+TEST(LabelFileUnreadable, KeepsTheDefaults)
+{
+    ScratchDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const auto path = dir.Path() / "locked.lbl";
+    WriteFile(path, "CHAN1[a]\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    // The folder itself stays searchable, so only the file's own mode refuses.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_exec);
+    ChannelLabelTable labels = Defaults();
+    const std::string whyNot = ReadUnprivileged(path, labels);
+    if (!whyNot.empty())
+        GTEST_SKIP() << "no unreadable file to test with: " << whyNot;
+    ExpectLabels(labels, {});
+}
 
 // A FIFO with no writer must not hold up start-up. If the read blocks, a
 // writer is attached to release it so the test fails instead of hanging.

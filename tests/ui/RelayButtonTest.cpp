@@ -2,6 +2,7 @@
 // screen, and what a release on it does to the card and the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "UiTestSupport.h"
@@ -131,13 +132,6 @@ TEST_F(RelayButtonDrawing, SetRelayStateKeepsValidStates)
     EXPECT_EQ(button.m_nRelayState, 0);
 }
 
-TEST_F(RelayButtonDrawing, SevenCharacterLabelIsKeptWhole)
-{
-    button.SetLabels(Labels("ABCDEFG", "1234567", "x"));
-    EXPECT_EQ(button.m_strCom, "ABCDEFG");
-    EXPECT_EQ(button.m_strNc, "1234567");
-}
-
 // A button on the screen, in a dialog inside a frame.
 class RelayButtonOnScreen : public testing::Test {
 protected:
@@ -177,6 +171,63 @@ TEST_F(RelayButtonOnScreen, RendersContactsAndArmInTheirColours)
     EXPECT_EQ(img.Pixel(50, 12), fw::RGB(0, 0, 0));       // arm border below the core
     EXPECT_EQ(img.Pixel(50, 13), fw::GetPanelColor(fw::kButtonShadow));
     EXPECT_EQ(img.Pixel(50, 25), fw::RGB(192, 192, 192));  // face
+}
+
+// The columns of a label's ink: text pixels (dark; the edges of the
+// glyphs are smoothed towards the face) within `box`.
+struct Ink {
+    int left = -1;
+    int right = -1;
+    int Width() const { return left < 0 ? 0 : right - left + 1; }
+};
+
+Ink InkIn(const fw::testing::Image& img, const fw::Rect& box)
+{
+    Ink ink;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, img.height); ++y)
+        for (int x = std::max(box.left, 0); x < std::min(box.right, img.width); ++x) {
+            const fw::COLORREF c = img.Pixel(x, y);
+            if (fw::GetRValue(c) < 96 && fw::GetGValue(c) < 96 && fw::GetBValue(c) < 96) {
+                ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+        }
+    return ink;
+}
+
+// A label of seven characters, the most a field holds, is drawn whole in
+// the real font: measured on the screen, its ink is wider than that of the
+// same label cut to six, and lies between the frame and its contact.
+TEST_F(RelayButtonOnScreen, SevenCharacterLabelsAreDrawnWhole)
+{
+    const auto comInk = [&](const char* com) {
+        button->SetLabels(Labels(com, "NC", "NO"));
+        Show(1);
+        // Left of the common contact, inside the frame.
+        return InkIn(fw::testing::ControlImage(*button), {2, 2, button->m_rcCom.left, 37});
+    };
+    const auto ncInk = [&](const char* nc) {
+        button->SetLabels(Labels("C", nc, "NO"));
+        Show(1);  // the arm on NO, clear of the NC label
+        // Right of the NC contact, inside the frame, above the NO label.
+        const int middle = (button->m_rcNc.bottom + button->m_rcNo.top) / 2;
+        return InkIn(fw::testing::ControlImage(*button), {button->m_rcNc.right, 2, 110, middle});
+    };
+    const struct {
+        bool common;
+        const char* seven;
+        const char* six;
+    } cases[] = {{true, "Com  63", "Com  6"},
+                 {true, "WWWWWWW", "WWWWWW"},
+                 {false, "1234567", "123456"},
+                 {false, "WWWWWWW", "WWWWWW"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seven);
+        const Ink whole = c.common ? comInk(c.seven) : ncInk(c.seven);
+        const Ink cut = c.common ? comInk(c.six) : ncInk(c.six);
+        ASSERT_GT(cut.Width(), 0) << "no label drawn";
+        EXPECT_GE(whole.Width(), cut.Width() + 3) << "the seventh character adds no ink";
+    }
 }
 
 struct ClickCase {
