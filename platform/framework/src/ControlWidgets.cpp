@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <cmath>
 
 #include "ControlFont.h"
 #include "QtCanvas.h"
@@ -16,6 +17,11 @@
 
 namespace fw {
 namespace {
+
+QSize PhysicalSize(QSize logical, qreal ratio)
+{
+    return {int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio))};
+}
 
 COLORREF FromQColor(const QColor& c)
 {
@@ -71,8 +77,14 @@ DrawnWidget::DrawnWidget(QWidget* parent) : QWidget(parent) {}
 
 void DrawnWidget::DrawOnImage(const std::function<void(Canvas&)>& draw)
 {
-    if (m_image.size() != size()) {
-        QImage grown(size(), QImage::Format_RGB32);
+    // The image has the screen's own pixels (the size times the device
+    // pixel ratio) and is drawn on in logical pixels, so lines and text
+    // are as sharp as the screen; the controls' geometry stays logical.
+    const qreal ratio = devicePixelRatioF();
+    const QSize physical = PhysicalSize(size(), ratio);
+    if (m_image.size() != physical || m_image.devicePixelRatio() != ratio) {
+        QImage grown(physical, QImage::Format_RGB32);
+        grown.setDevicePixelRatio(ratio);
         grown.fill(Qt::white);
         QPainter keep(&grown);
         keep.drawImage(0, 0, m_image);

@@ -32,7 +32,8 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-QtCanvas::QtCanvas(QPainter& painter, const QFont& font) : m_painter(painter), m_controlFont(font)
+QtCanvas::QtCanvas(QPainter& painter, const QFont& font)
+    : m_painter(painter), m_controlFont(font), m_ratio(painter.device() ? painter.device()->devicePixelRatioF() : 1.0)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     UseFont(m_controlFont);
@@ -66,6 +67,18 @@ int QtCanvas::ControlFontPixels() const
     return m_controlFont.pixelSize() > 0 ? m_controlFont.pixelSize() : QFontInfo(m_controlFont).pixelSize();
 }
 
+QPointF QtCanvas::PenShift() const
+{
+    // Qt centres a pen on its line and puts an odd pixel right and below.
+    // At ratio 1 a one-pixel pen thus covers the pixel right of and below
+    // its point, as a device context does; at any other ratio the pen is
+    // several device pixels wide and would straddle the point, so a pen of
+    // odd width moves by half a pixel to cover the same logical pixels.
+    if (m_ratio == 1.0 || CurrentPen().width % 2 == 0)
+        return {};
+    return {0.5, 0.5};
+}
+
 void QtCanvas::UsePen()
 {
     const Pen& p = CurrentPen();
@@ -93,7 +106,7 @@ void QtCanvas::Rectangle(const Rect& rect)
     if (rect.IsEmpty())
         return;
     UsePenAndBrush();
-    m_painter.drawRect(OutlineRect(rect));
+    m_painter.drawRect(QRectF(OutlineRect(rect)).translated(PenShift()));
 }
 
 void QtCanvas::Ellipse(const Rect& box)
@@ -101,7 +114,7 @@ void QtCanvas::Ellipse(const Rect& box)
     if (box.IsEmpty())
         return;
     UsePenAndBrush();
-    m_painter.drawEllipse(OutlineRect(box));
+    m_painter.drawEllipse(QRectF(OutlineRect(box)).translated(PenShift()));
 }
 
 void QtCanvas::Arc(const Rect& box, Point start, Point end)
@@ -123,7 +136,7 @@ void QtCanvas::Arc(const Rect& box, Point start, Point end)
     sector.closeSubpath();
     m_painter.save();
     m_painter.setClipPath(sector, Qt::IntersectClip);
-    m_painter.drawEllipse(OutlineRect(box));
+    m_painter.drawEllipse(QRectF(OutlineRect(box)).translated(PenShift()));
     m_painter.restore();
 }
 
@@ -135,7 +148,8 @@ void QtCanvas::MoveTo(Point p)
 void QtCanvas::LineTo(Point p)
 {
     UsePen();
-    m_painter.drawLine(QPoint(m_pos.x, m_pos.y), QPoint(p.x, p.y));
+    const QPointF shift = PenShift();
+    m_painter.drawLine(QPointF(m_pos.x, m_pos.y) + shift, QPointF(p.x, p.y) + shift);
     m_pos = p;
 }
 

@@ -32,11 +32,13 @@ private:
     void UsePen();
     void UsePenAndBrush();
     void UseFont(const QFont& font);
+    QPointF PenShift() const;
 
     QPainter& m_painter;
     QFont m_controlFont;
     QFont m_font;
     LineMetrics m_line;
+    qreal m_ratio;  // device pixels per logical pixel
     Point m_pos;
 };
 
