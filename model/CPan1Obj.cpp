@@ -27,3 +27,31 @@ void CPan1Obj::SetStates(const RelayStates& values)
     if (auto* wnd = dynamic_cast<CRelayPanelWnd*>(m_pWnd))
         wnd->UpdateRelayStates(values);
 }
+
+std::int32_t CPan1Obj::RecordCommanded(int index, std::int32_t state)
+{
+    const auto n = std::size_t(index);
+    m_nState[n] = m_check[n].Commanded(state);
+    return m_nState[n];
+}
+
+void CPan1Obj::SetCommandedStates(const RelayStates& values)
+{
+    RelayStates shown = values;
+    for (std::size_t n = 0; n < values.size(); ++n)
+        if (values[n] >= 0)
+            shown[n] = m_check[n].Commanded(values[n]);
+    SetStates(shown);
+}
+
+void CPan1Obj::SetReportedStates(const RelayStates& values)
+{
+    for (std::size_t n = 0; n < values.size(); ++n)
+        m_check[n].Reported(values[n]);
+    SetStates(values);
+}
+
+void CPan1Obj::MarkUnread(int index)
+{
+    m_check[std::size_t(index)].ReadBackFailed();
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The relay panel object: the 64 relay states, the bank shown and the
-// terminal labels of every channel. It lives for the whole program, with its
+// The relay panel object: the 64 relay states, what was commanded and read
+// back for each, the bank shown and the terminal labels of every channel. It lives for the whole program, with its
 // window open or closed.
 #include <array>
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "model/CPanel.h"
 #include "model/ChannelLabels.h"
+#include "model/RelayCheck.h"
 
 class CPan1Obj : public CPanel {
 public:
@@ -20,7 +21,20 @@ public:
     // relay's state), then refreshes the open window with the same values.
     void SetStates(const RelayStates& values);
 
-    RelayStates m_nState{};    // by channel index: 0 open, 1 closed
-    std::int32_t m_nBank = 0;  // bank shown, 0-7
+    // A relay the card switched without error; stores and returns the state
+    // to show (RelayCheck::Commanded). The window is not refreshed.
+    std::int32_t RecordCommanded(int index, std::int32_t state);
+    // Commands the card took for every entry that is 0 or more, then
+    // SetStates with the states to show.
+    void SetCommandedStates(const RelayStates& values);
+    // The whole card read back: every check learns the card's state, then
+    // SetStates with it.
+    void SetReportedStates(const RelayStates& values);
+    // A switch of this relay failed and the card's states could not be read.
+    void MarkUnread(int index);
+
+    RelayStates m_nState{};                           // by channel index: 0 open, 1 closed; what the panel shows
+    std::array<RelayCheck, kChannelCount> m_check{};  // by channel index
+    std::int32_t m_nBank = 0;                         // bank shown, 0-7
     ChannelLabelTable m_labels{};
 };

@@ -1,0 +1,30 @@
+#pragma once
+// What the panel knows of one relay beyond the state it shows: the state
+// last commanded without error, the state the card last reported, and
+// whether the two disagree or the card's state is not known at all.
+#include <cstdint>
+
+enum class RelayLook {
+    Normal,    // the state shown is the card's, as far as anyone knows
+    Mismatch,  // the card reported another state than the one commanded
+    Unknown,   // a switch failed and the card's state could not be read back
+};
+
+struct RelayCheck {
+    std::int32_t commanded = -1;  // 0 open, 1 closed, -1 nothing commanded yet
+    std::int32_t reported = -1;   // 0 open, 1 closed, -1 never read back
+    bool mismatch = false;        // the last report disagreed and no command has agreed with it since
+    bool unread = false;          // in doubt until a read-back succeeds
+
+    // A command the card took without error. Returns the state to show:
+    // while an earlier report still disagrees, that report, so the panel
+    // never shows what the card has not said.
+    std::int32_t Commanded(std::int32_t state);
+    // The card's state, read back. Returns the state to show.
+    std::int32_t Reported(std::int32_t state);
+    // A switch failed and so did the read-back after it.
+    void ReadBackFailed() { unread = true; }
+
+    RelayLook Look() const;
+    friend bool operator==(const RelayCheck&, const RelayCheck&) = default;
+};
