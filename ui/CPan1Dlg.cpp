@@ -100,6 +100,7 @@ void CPan1Dlg::ShowBank()
         const auto n = std::size_t(ChannelIndex(b, int(i)));
         m_pRelay[i]->SetRelayState(m_pPan1Obj->m_nState[n]);
         m_pRelay[i]->SetLabels(m_pPan1Obj->m_labels[n]);
+        m_pRelay[i]->ShowCheck(m_pPan1Obj->m_check[n]);
     }
 }
 
@@ -107,9 +108,11 @@ void CPan1Dlg::UpdateRelayStates(const RelayStates& values)
 {
     const int b = m_pPan1Obj->m_nBank;
     for (std::size_t i = 0; i < m_pRelay.size(); ++i) {
-        const std::int32_t v = values[std::size_t(ChannelIndex(b, int(i)))];
-        if (v >= 0)
-            m_pRelay[i]->SetRelayState(v);
+        const auto n = std::size_t(ChannelIndex(b, int(i)));
+        if (values[n] >= 0)
+            m_pRelay[i]->SetRelayState(values[n]);
+        // The model's checks are already up to date when it hands over states.
+        m_pRelay[i]->ShowCheck(m_pPan1Obj->m_check[n]);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "res/Strings.h"
 #include "ui/RelayButtonGeometry.h"
 #include "ui/RelayLabelFit.h"
+#include "ui/RelayReadBack.h"
+#include "ui/RelayRelease.h"
 #include "visa/visa.h"
 
 namespace {
@@ -20,6 +22,10 @@ constexpr fw::COLORREF kFace = fw::RGB(192, 192, 192);
 constexpr fw::COLORREF kBlack = fw::RGB(0, 0, 0);
 constexpr fw::COLORREF kYellow = fw::RGB(255, 255, 0);
 constexpr fw::COLORREF kBlue = fw::RGB(0, 0, 255);
+// The mismatch frame and the unknown arm: seen at a glance, never mistaken
+// for the yellow of a connected contact.
+constexpr fw::COLORREF kRed = fw::RGB(255, 0, 0);
+constexpr fw::COLORREF kGrey = fw::RGB(128, 128, 128);
 
 // The moment of the press: selected and focused, nothing new to show.
 constexpr unsigned kPressedState = fw::ODS_SELECTED | fw::ODS_FOCUS;
@@ -41,6 +47,17 @@ void CRelayButton::SetLabels(const ChannelLabels& labels)
     m_strNc = std::string(LabelText(labels.nc));
     m_strNo = std::string(LabelText(labels.no));
     m_strCom = std::string(LabelText(labels.com));
+}
+
+void CRelayButton::ShowCheck(const RelayCheck& check)
+{
+    m_look = check.Look();
+    std::string tip;
+    if (m_look == RelayLook::Unknown)
+        tip = res::LoadString(res::IDS_RELAY_UNKNOWN);
+    else if (m_look == RelayLook::Mismatch)
+        tip = res::LoadString(check.commanded != 0 ? res::IDS_CLOSED_REPORTED_OPEN : res::IDS_OPEN_REPORTED_CLOSED);
+    SetToolTipText(tip);
 }
 
 void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw::Canvas& canvas)
@@ -65,11 +82,14 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
         canvas.SelectPen(thinBlack);
         canvas.SelectBrush({kFace});
         canvas.Rectangle(client);
-        canvas.SelectPen(shadow);
+        // A relay the card contradicts is framed in red instead of the
+        // sunken edges.
+        const bool mismatch = m_look == RelayLook::Mismatch;
+        canvas.SelectPen(mismatch ? fw::Pen{kRed, 6} : shadow);
         canvas.MoveTo({0, H});
         canvas.LineTo({0, 0});
         canvas.LineTo({W, 0});
-        canvas.SelectPen(highlight);
+        canvas.SelectPen(mismatch ? fw::Pen{kRed, 6} : highlight);
         canvas.LineTo({W, H});
         canvas.LineTo({0, H});
         if (!m_strCom.empty())
@@ -81,22 +101,24 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
     m_rcNc = geo.rcNc;
     m_rcNo = geo.rcNo;
 
+    // An unknown relay connects no contact: a grey arm ends between them.
+    const bool unknown = m_look == RelayLook::Unknown;
     canvas.SelectPen(thinBlack);
     canvas.SelectBrush({kBlue});
-    if (m_nRelayState != 0)
+    if (unknown || m_nRelayState != 0)
         canvas.Ellipse(m_rcNc);
     if (whole && !m_strNc.empty())
         canvas.DrawText(geo.ncLabel, m_strNc, kBlack, client);
-    if (m_nRelayState == 0)
+    if (unknown || m_nRelayState == 0)
         canvas.Ellipse(m_rcNo);
     if (whole && !m_strNo.empty())
         canvas.DrawText(geo.noLabel, m_strNo, kBlack, client);
 
     const std::pair<const std::array<fw::Point, 3>&, fw::Pen> strokes[] = {
-        {geo.armHighlight, highlight},
-        {geo.armShadow, shadow},
-        {geo.arm, fw::Pen{kBlack, 4}},
-        {geo.arm, fw::Pen{kYellow, 2}},
+        {unknown ? geo.looseArmHighlight : geo.armHighlight, highlight},
+        {unknown ? geo.looseArmShadow : geo.armShadow, shadow},
+        {unknown ? geo.looseArm : geo.arm, fw::Pen{kBlack, 4}},
+        {unknown ? geo.looseArm : geo.arm, fw::Pen{unknown ? kGrey : kYellow, 2}},
     };
     for (const auto& [path, pen] : strokes) {
         canvas.SelectPen(pen);
@@ -104,8 +126,9 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
     }
 
     canvas.SelectPen(thinBlack);
-    canvas.SelectBrush({kYellow});
-    canvas.Ellipse(m_nRelayState == 0 ? m_rcNc : m_rcNo);
+    canvas.SelectBrush({unknown ? kGrey : kYellow});
+    if (!unknown)
+        canvas.Ellipse(m_nRelayState == 0 ? m_rcNc : m_rcNo);
     canvas.Ellipse(m_rcCom);
 }
 
@@ -116,8 +139,9 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
     if (!panel)
         return;  // fatal: the program is ending, touch nothing
 
+    const RelayRelease release = PlanRelayRelease({m_rcNc, m_rcNo, m_rcCom}, point, m_nRelayState, m_bDblClk != 0);
     std::optional<fw::WaitCursor> wait;
-    if (!m_bDblClk)
+    if (release.busyCursor)
         wait.emplace(m_context.ui);
 
     // The standard release redraws only a pushed button; the second click
@@ -125,25 +149,18 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
     // whenever what it shows is not its state.
     const bool pushed = (GetItemState() & fw::ODS_SELECTED) != 0;
     const std::int32_t oldState = m_nRelayState;
+    const RelayLook oldLook = m_look;
     std::int32_t shown = oldState;
-    if (m_rcNc.Contains(point)) {
-        m_nRelayState = 0;
-    } else if (m_rcNo.Contains(point)) {
-        m_nRelayState = 1;
-    } else if (m_rcCom.Contains(point)) {
-        m_nRelayState = m_nRelayState == 0 ? 1 : 0;
-        if (m_bDblClk) {
-            RedrawNow();
-            shown = m_nRelayState;
-        }
+    m_nRelayState = release.state;
+    if (release.redraw == ReleaseRedraw::WholeNow) {
+        RedrawNow();
+        shown = m_nRelayState;
     }
-    const auto showState = [&] {
-        if (!pushed && shown != m_nRelayState)
-            RedrawNow();
-    };
 
+    const int index = ChannelIndex(panel->m_nBank, m_nPosition);
+    bool failed = false;
     try {
-        const std::int32_t channel = ChannelNumber(instr.GetCardNumber(), ChannelIndex(panel->m_nBank, m_nPosition));
+        const std::int32_t channel = ChannelNumber(instr.GetCardNumber(), index);
         if (m_nRelayState != 0)
             instr.CloseChannel(channel);
         else
@@ -154,15 +171,41 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
             m_nRelayState = oldState;
         m_bDblClk = 0;
         ReportInstrError(instr, m_context.ui, status);
-        // After a double click on the common contact the toggled arm is
-        // on the screen; a time-out must show the restored one.
-        showState();
+        failed = true;
+    }
+    if (!failed) {
+        m_nRelayState = panel->RecordCommanded(index, m_nRelayState);
+        fw::CButton::OnLButtonUp(flags, point);
+        m_bDblClk = 0;
+        if (pushed)
+            shown = m_nRelayState;
+    }
+
+    // After a failed switch nobody knows whether the card moved, and with
+    // verifying on every switch is checked: the whole card is read back and
+    // shown as the card reports it. A failed switch whose read-back fails
+    // too leaves this relay unknown, never a guess.
+    if (failed || m_context.verifyAfterSwitching) {
+        const ReadBack readBack = ReadBackRelays(instr, m_context.ui, *panel);
+        if (failed && readBack != ReadBack::Applied)
+            panel->MarkUnread(index);
+        ShowModel(*panel, index);
+        if (readBack == ReadBack::Applied && m_context.refreshShownPanel)
+            m_context.refreshShownPanel();  // other relays of the bank may have changed too
+        else
+            RedrawNow();
         return;
     }
-    panel->m_nState[std::size_t(ChannelIndex(panel->m_nBank, m_nPosition))] = m_nRelayState;
-    fw::CButton::OnLButtonUp(flags, point);
-    m_bDblClk = 0;
-    showState();
+    ShowCheck(panel->m_check[std::size_t(index)]);
+    // A changed look changes the frame, which only a whole drawing paints.
+    if (m_look != oldLook || shown != m_nRelayState)
+        RedrawNow();
+}
+
+void CRelayButton::ShowModel(const CPan1Obj& panel, int index)
+{
+    SetRelayState(panel.m_nState[std::size_t(index)]);
+    ShowCheck(panel.m_check[std::size_t(index)]);
 }
 
 void CRelayButton::OnLButtonDblClk(unsigned flags, fw::Point point)

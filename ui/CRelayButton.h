@@ -1,13 +1,17 @@
 #pragma once
 // One Form C relay of the bank shown: draws the switch diagram with its
 // three labels, and switches the relay on the card when a contact is
-// clicked.
+// clicked. A relay the card contradicts, or whose state is unknown, has a
+// look of its own and a tooltip that says why.
 #include <cstdint>
 #include <string>
 
 #include "framework/Button.h"
 #include "model/ChannelLabels.h"
+#include "model/RelayCheck.h"
 #include "ui/PanelContext.h"
+
+class CPan1Obj;
 
 class CRelayButton final : public fw::CButton {
 public:
@@ -18,6 +22,9 @@ public:
     void SetRelayState(std::int32_t value);
     // Does not redraw.
     void SetLabels(const ChannelLabels& labels);
+    // The look and tooltip for what the model knows of this relay. Does
+    // not redraw.
+    void ShowCheck(const RelayCheck& check);
 
     void DrawItem(int action, unsigned state, const fw::Rect& rect, fw::Canvas& canvas) override;
     void OnLButtonUp(unsigned flags, fw::Point point) override;
@@ -33,7 +40,11 @@ public:
     std::string m_strNo;
     std::string m_strCom;
     std::int32_t m_bDblClk = 0;  // a double click on the common contact awaits its release
+    RelayLook m_look = RelayLook::Normal;
 
 private:
+    // The clicked relay's state and look from the model, after a read-back.
+    void ShowModel(const CPan1Obj& panel, int index);
+
     PanelContext& m_context;
 };

@@ -15,4 +15,5 @@ struct PanelContext {
     fw::UserInterface& ui;
     std::function<void()> refreshShownPanel;  // invalidate and repaint the shown panel's window now
     fw::COLORREF crInstr;                     // green for a live card, dark grey for the non-live panel
+    bool verifyAfterSwitching = false;        // read the card back after every click
 };

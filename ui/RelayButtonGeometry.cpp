@@ -56,5 +56,19 @@ RelayButtonGeometry ComputeRelayGeometry(int width, int height, const RelayLabel
     geo.arm = path(0);
     geo.armHighlight = path(-1);
     geo.armShadow = path(+1);
+
+    const int xStart = Trunc(geo.xCom + r);
+    const int xEnd = std::max(xStart, geo.xRi - Trunc(2 * r));
+    const int y = Trunc(geo.yMid + r);
+    const auto loose = [&](int shift) {
+        return std::array<fw::Point, 3>{{
+            {xStart + shift, y + shift},
+            {(xStart + xEnd) / 2 + shift, y + shift},
+            {xEnd + shift, y + shift},
+        }};
+    };
+    geo.looseArm = loose(0);
+    geo.looseArmHighlight = loose(-1);
+    geo.looseArmShadow = loose(+1);
     return geo;
 }

@@ -29,6 +29,12 @@ struct RelayButtonGeometry {
     std::array<fw::Point, 3> arm;
     std::array<fw::Point, 3> armHighlight;  // shifted by -1
     std::array<fw::Point, 3> armShadow;     // shifted by +1
+    // The arm of a relay whose state is unknown: from the common centre
+    // straight towards the right contacts, ending short of them, between
+    // the two; with its shifted edges.
+    std::array<fw::Point, 3> looseArm;
+    std::array<fw::Point, 3> looseArmHighlight;
+    std::array<fw::Point, 3> looseArmShadow;
 };
 
 // relayState 0 puts the arm on NC, anything else on NO.

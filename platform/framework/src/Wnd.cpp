@@ -108,6 +108,17 @@ void CWnd::ShowWindow(bool show)
         m_widget->setVisible(show);
 }
 
+void CWnd::SetToolTipText(const std::string& text)
+{
+    if (m_widget)
+        m_widget->setToolTip(QString::fromStdString(text));
+}
+
+std::string CWnd::GetToolTipText() const
+{
+    return m_widget ? m_widget->toolTip().toStdString() : std::string();
+}
+
 void CWnd::DestroyWindow()
 {
     if (!m_widget)

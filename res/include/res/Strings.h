@@ -17,6 +17,9 @@ enum StringId : unsigned {
     IDS_NO_VISA = 1065,
     IDS_RM_FAILED = 1066,
     IDS_NOT_FOUND = 1067,
+    IDS_RELAY_UNKNOWN = 1201,         // tooltip of a relay whose state could not be read
+    IDS_CLOSED_REPORTED_OPEN = 1202,  // tooltips of a relay the card contradicts
+    IDS_OPEN_REPORTED_CLOSED = 1203,
     IDS_MAIN_TITLE = 32760,
     IDS_APP_TITLE = 57344,
 };

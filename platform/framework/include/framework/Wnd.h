@@ -3,6 +3,7 @@
 // parent destroyed it): the object then learns of it and runs
 // PostNcDestroy, where self-owning windows delete themselves.
 #include <functional>
+#include <string>
 
 #include "framework/Rect.h"
 
@@ -32,6 +33,10 @@ public:
     // Invalidate with erase and repaint at once, children included.
     void RedrawNow();
     void ShowWindow(bool show);
+
+    // The text shown while the pointer rests on the window; empty for none.
+    void SetToolTipText(const std::string& text);
+    std::string GetToolTipText() const;
 
     // Destroys the children first, then the widget; each window's
     // PostNcDestroy runs after those of its children.

@@ -1,0 +1,23 @@
+#include "ui/RelayReadBack.h"
+
+#include <string>
+
+#include "framework/UserException.h"
+#include "instr/ChannelText.h"
+#include "instr/ReportInstrError.h"
+
+ReadBack ReadBackRelays(CInstr& instr, fw::UserInterface& ui, CPan1Obj& panel)
+{
+    std::string reply;
+    try {
+        instr.QueryClosedChannels(reply);
+    } catch (const fw::CUserException&) {
+        ReportInstrError(instr, ui, instr.GetLastStatus());
+        return ReadBack::Failed;
+    }
+    RelayStates states{};
+    if (!ParseClosedFlags(reply, states))
+        return ReadBack::Short;
+    panel.SetReportedStates(states);
+    return ReadBack::Applied;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The card's closed channels read back into the relay model, the one way
+// every command and click does it.
+#include "framework/UserInterface.h"
+#include "instr/CInstr.h"
+#include "model/CPan1Obj.h"
+
+enum class ReadBack {
+    Applied,  // the whole card's flags came back and the model holds them
+    Short,    // a reply too short for 64 flags (the non-live module's empty one): model unchanged
+    Failed,   // the module call failed and was reported: model unchanged
+};
+
+// QueryClosedChannels; a reply of at least 127 characters sets every relay
+// ('1' at 2 x n closed, anything else open) through SetReportedStates. A
+// failure is reported with ReportInstrError. The caller repaints.
+ReadBack ReadBackRelays(CInstr& instr, fw::UserInterface& ui, CPan1Obj& panel);
