@@ -30,6 +30,19 @@ constexpr fw::COLORREF kGrey = fw::RGB(128, 128, 128);
 // The moment of the press: selected and focused, nothing new to show.
 constexpr unsigned kPressedState = fw::ODS_SELECTED | fw::ODS_FOCUS;
 
+// The frame's edges: top-left from the bottom-left corner, then
+// bottom-right back to it.
+void DrawEdges(fw::Canvas& canvas, int W, int H, const fw::Pen& topLeft, const fw::Pen& bottomRight)
+{
+    canvas.SelectPen(topLeft);
+    canvas.MoveTo({0, H});
+    canvas.LineTo({0, 0});
+    canvas.LineTo({W, 0});
+    canvas.SelectPen(bottomRight);
+    canvas.LineTo({W, H});
+    canvas.LineTo({0, H});
+}
+
 }  // namespace
 
 CRelayButton::CRelayButton(int position, PanelContext& context) : m_nPosition(position), m_context(context) {}
@@ -70,6 +83,10 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
     const fw::Pen shadow{fw::GetPanelColor(fw::kButtonShadow), 4};
     const fw::Pen highlight{fw::GetPanelColor(fw::kButtonHighlight), 4};
     const fw::Pen thinBlack{kBlack, 1};
+    // A relay the card contradicts is framed in red instead of the sunken
+    // edges.
+    const fw::Pen red{kRed, 4};
+    const bool mismatch = m_look == RelayLook::Mismatch;
     fw::CanvasStateSaver saved(canvas);
 
     // Labels too wide for the diagram come in a smaller size of the font.
@@ -82,22 +99,17 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
         canvas.SelectPen(thinBlack);
         canvas.SelectBrush({kFace});
         canvas.Rectangle(client);
-        // A relay the card contradicts is framed in red instead of the
-        // sunken edges.
-        const bool mismatch = m_look == RelayLook::Mismatch;
-        canvas.SelectPen(mismatch ? fw::Pen{kRed, 6} : shadow);
-        canvas.MoveTo({0, H});
-        canvas.LineTo({0, 0});
-        canvas.LineTo({W, 0});
-        canvas.SelectPen(mismatch ? fw::Pen{kRed, 6} : highlight);
-        canvas.LineTo({W, H});
-        canvas.LineTo({0, H});
+        DrawEdges(canvas, W, H, mismatch ? red : shadow, mismatch ? red : highlight);
         if (!m_strCom.empty())
             canvas.DrawText(geo.comLabel, m_strCom, kBlack, client);
     }
     m_rcCom = geo.rcCom;
-    if (!whole)
+    if (!whole) {
         canvas.FillRect(geo.partialErase, kFace);
+        // The erase reaches into the left edge; a red one is put back.
+        if (mismatch)
+            DrawEdges(canvas, W, H, red, red);
+    }
     m_rcNc = geo.rcNc;
     m_rcNo = geo.rcNo;
 

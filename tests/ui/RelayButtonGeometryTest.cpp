@@ -119,4 +119,20 @@ TEST(RelayGeometryScalars, RadiusGapAndShiftedArms)
     EXPECT_EQ(g.armShadow[2], (Point{97, 12}));
 }
 
+// The unknown look's arm leaves the common centre level and ends two radii
+// short of the right contacts, touching neither; narrow buttons keep it a
+// point rather than turning it back.
+TEST(RelayGeometryScalars, LooseArmEndsShortOfBothRightContacts)
+{
+    const auto g = ComputeRelayGeometry(112, 39, {}, 1);
+    EXPECT_EQ(g.looseArm, (std::array<Point, 3>{{{8, 19}, {47, 19}, {86, 19}}}));
+    EXPECT_EQ(g.looseArmHighlight[2], (Point{85, 18}));
+    EXPECT_EQ(g.looseArmShadow[0], (Point{9, 20}));
+    EXPECT_LT(g.looseArm[2].x + 2, g.rcNc.left);
+    EXPECT_GT(g.looseArm[2].y, g.rcNc.bottom);
+    EXPECT_LT(g.looseArm[2].y, g.rcNo.top);
+    const auto narrow = ComputeRelayGeometry(20, 24, {{10, 8}, {}, {}}, 0);
+    EXPECT_EQ(narrow.looseArm[0], narrow.looseArm[2]);
+}
+
 }  // namespace

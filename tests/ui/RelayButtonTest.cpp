@@ -144,10 +144,14 @@ protected:
         ASSERT_TRUE(button->SubclassDlgItem(500, dialog));
         fw::testing::ProcessEvents();
         button->RedrawNow();
+        // The panel window repaints its buttons whole after a read-back.
+        world.onRefresh = [this] { button->RedrawNow(); };
     }
+    // The button, and the card behind it, in this state.
     void Show(int state)
     {
         button->SetRelayState(state);
+        world.instr.closed[std::size_t(position)] = state != 0;
         button->RedrawNow();
     }
 
@@ -310,14 +314,19 @@ TEST_F(RelayButtonOnScreen, TimeOutRestoresTheArmAndLeavesTheModel)
     EXPECT_EQ(img.Pixel(no.x, no.y), fw::RGB(0, 0, 255));  // the arm is back on NC
 }
 
-TEST_F(RelayButtonOnScreen, OtherFailureKeepsTheNewStateButNotTheModel)
+TEST_F(RelayButtonOnScreen, OtherFailureShowsWhatTheCardReports)
 {
     Show(0);
     world.instr.failWith = VI_ERROR_SYSTEM_ERROR;
     fw::testing::Click(*button, Centre(button->m_rcNo));
-    EXPECT_EQ(button->m_nRelayState, 1);
+    EXPECT_EQ(world.ui.messages, std::vector<std::string>{"API failure."});
+    EXPECT_EQ(world.instr.readBacks, 1);  // after the message
+    EXPECT_EQ(button->m_nRelayState, 0);
     EXPECT_EQ(world.panel.m_nState[0], 0);
-    EXPECT_EQ(world.ui.messages.size(), 1u);
+    EXPECT_EQ(button->m_look, RelayLook::Normal);
+    const auto img = fw::testing::ControlImage(*button);
+    const fw::Point nc = Centre(button->m_rcNc);
+    EXPECT_EQ(img.Pixel(nc.x, nc.y), fw::RGB(255, 255, 0));  // the arm on NC, where the card has it
 }
 
 TEST_F(RelayButtonOnScreen, DoubleClickOnCommonTogglesTwiceWithOneWaitCursor)
@@ -349,6 +358,146 @@ TEST_F(RelayButtonOnScreen, TimeOutAfterDoubleClickRedrawsTheRestoredArm)
     const auto img = fw::testing::ControlImage(*button);
     const fw::Point no = Centre(button->m_rcNo);
     EXPECT_EQ(img.Pixel(no.x, no.y), fw::RGB(255, 255, 0));
+}
+
+// A click the card does not carry out as told: the button must end up
+// showing what the card reports, or a look that says it cannot.
+struct CheckedClickCase {
+    const char* name;
+    ViStatus failWith = VI_SUCCESS;
+    bool taken = false;  // the failing call was carried out all the same
+    ViStatus failReadBackWith = VI_SUCCESS;
+    bool verify = false;
+    bool stuck = false;
+    // Expected, after closing an open relay by its NO contact:
+    int drawn = 0;  // where the arm is (unknown: no contact connected)
+    RelayLook look = RelayLook::Normal;
+    std::vector<std::string> messages{};  // "<read back>" marks the read-back among them
+    std::string toolTip{};
+};
+
+class RelayButtonChecks : public RelayButtonOnScreen, public testing::WithParamInterface<CheckedClickCase> {};
+
+TEST_P(RelayButtonChecks, ShowWhatTheCardReports)
+{
+    const auto& c = GetParam();
+    Show(0);
+    world.instr.failWith = c.failWith;
+    world.instr.failedSwitchTaken = c.taken;
+    world.instr.failReadBackWith = c.failReadBackWith;
+    world.instr.stuck[0] = c.stuck;
+    world.context.verifyAfterSwitching = c.verify;
+    world.instr.onReadBack = [this] { world.ui.messages.push_back("<read back>"); };
+    fw::testing::Click(*button, Centre(button->m_rcNo));
+
+    EXPECT_EQ(world.ui.messages, c.messages);
+    EXPECT_EQ(world.ui.waitDepth, 0);
+    EXPECT_EQ(button->m_look, c.look);
+    EXPECT_EQ(world.panel.m_check[0].Look(), c.look);
+    EXPECT_EQ(button->GetToolTipText(), c.toolTip);
+    const bool card = world.instr.closed[0];
+    if (c.look != RelayLook::Unknown) {
+        EXPECT_EQ(button->m_nRelayState, c.drawn);
+        EXPECT_EQ(world.panel.m_nState[0], c.drawn);
+        EXPECT_EQ(card, c.drawn != 0) << "a button that is not marked shows the card's state";
+    }
+    const auto img = fw::testing::ControlImage(*button);
+    const fw::Point nc = Centre(button->m_rcNc);
+    const fw::Point no = Centre(button->m_rcNo);
+    const fw::Point com = Centre(button->m_rcCom);
+    const fw::COLORREF yellow = fw::RGB(255, 255, 0), blue = fw::RGB(0, 0, 255);
+    if (c.look == RelayLook::Unknown) {
+        EXPECT_EQ(img.Pixel(nc.x, nc.y), blue);
+        EXPECT_EQ(img.Pixel(no.x, no.y), blue);
+        EXPECT_EQ(img.Pixel(com.x, com.y), fw::RGB(128, 128, 128));
+        EXPECT_EQ(img.Pixel(50, com.y), fw::RGB(128, 128, 128));  // the loose arm's core
+    } else {
+        EXPECT_EQ(img.Pixel(nc.x, nc.y), c.drawn == 0 ? yellow : blue);
+        EXPECT_EQ(img.Pixel(no.x, no.y), c.drawn == 0 ? blue : yellow);
+    }
+    // The edges: red for a mismatch, sunken otherwise, also where the
+    // release's partial redraw erased into them.
+    const bool red = c.look == RelayLook::Mismatch;
+    if (red) {
+        EXPECT_EQ(img.Pixel(1, 30), fw::RGB(255, 0, 0));
+    }
+    EXPECT_EQ(img.Pixel(0, 30), red ? fw::RGB(255, 0, 0) : fw::GetPanelColor(fw::kButtonShadow));
+    EXPECT_EQ(img.Pixel(110, 30), red ? fw::RGB(255, 0, 0) : fw::GetPanelColor(fw::kButtonHighlight));
+}
+
+const std::string kUnknownTip = "State unknown: the card could not be read after a failed switch";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RelayButtonChecks,
+    testing::Values(
+        CheckedClickCase{.name = "TimeOutOfTheReplyAfterACarriedOutClose",
+                         .failWith = VI_ERROR_TMO,
+                         .taken = true,
+                         .drawn = 1,
+                         .messages = {"Time Out !", "<read back>"}},
+        CheckedClickCase{
+            .name = "TimeOutOfTheCommand", .failWith = VI_ERROR_TMO, .messages = {"Time Out !", "<read back>"}},
+        CheckedClickCase{.name = "OtherFailure", .failWith = VI_ERROR_IO, .messages = {"API failure.", "<read back>"}},
+        CheckedClickCase{.name = "FailedReadBackIsUnknown",
+                         .failWith = VI_ERROR_TMO,
+                         .failReadBackWith = VI_ERROR_TMO,
+                         .look = RelayLook::Unknown,
+                         .messages = {"Time Out !", "<read back>", "Time Out !"},
+                         .toolTip = kUnknownTip},
+        CheckedClickCase{.name = "NoReadBackWithoutVerifying", .drawn = 1},
+        CheckedClickCase{.name = "VerifiedClose", .verify = true, .drawn = 1, .messages = {"<read back>"}},
+        CheckedClickCase{.name = "VerifiedStuckRelay",
+                         .verify = true,
+                         .stuck = true,
+                         .look = RelayLook::Mismatch,
+                         .messages = {"<read back>"},
+                         .toolTip = "Commanded closed, card reports open"},
+        CheckedClickCase{.name = "FailedVerifyKeepsTheCommandedState",
+                         .failReadBackWith = VI_ERROR_IO,
+                         .verify = true,
+                         .drawn = 1,
+                         .messages = {"<read back>", "API failure."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RelayButtonOnScreen, ClickBackToWhatTheCardReportsClearsTheMismatch)
+{
+    Show(1);
+    world.panel.m_nState[0] = 1;
+    world.instr.stuck[0] = true;  // stuck closed
+    world.context.verifyAfterSwitching = true;
+    fw::testing::Click(*button, Centre(button->m_rcNc));
+    ASSERT_EQ(button->m_look, RelayLook::Mismatch);
+    EXPECT_EQ(button->GetToolTipText(), "Commanded open, card reports closed");
+    EXPECT_EQ(button->m_nRelayState, 1);
+
+    world.context.verifyAfterSwitching = false;
+    fw::testing::Click(*button, Centre(button->m_rcNo));  // agrees with the card's report
+    EXPECT_EQ(button->m_look, RelayLook::Normal);
+    EXPECT_EQ(button->GetToolTipText(), "");
+    EXPECT_EQ(world.panel.m_nState[0], 1);
+    const auto img = fw::testing::ControlImage(*button);
+    EXPECT_EQ(img.Pixel(0, 30), fw::GetPanelColor(fw::kButtonShadow));  // the red frame is gone
+    EXPECT_EQ(img.Pixel(56, 1), fw::GetPanelColor(fw::kButtonShadow));
+}
+
+TEST_F(RelayButtonOnScreen, UnknownRelayStaysUnknownUntilTheCardIsReadBack)
+{
+    Show(0);
+    world.instr.failWith = VI_ERROR_TMO;
+    world.instr.failReadBackWith = VI_ERROR_TMO;
+    fw::testing::Click(*button, Centre(button->m_rcNo));
+    ASSERT_EQ(button->m_look, RelayLook::Unknown);
+    world.instr.failWith = VI_SUCCESS;
+    fw::testing::Click(*button, Centre(button->m_rcNo));  // taken, but not read back
+    EXPECT_EQ(button->m_look, RelayLook::Unknown);
+    world.instr.failReadBackWith = VI_SUCCESS;
+    world.context.verifyAfterSwitching = true;
+    fw::testing::Click(*button, Centre(button->m_rcNc));
+    EXPECT_EQ(button->m_look, RelayLook::Normal);
+    EXPECT_EQ(button->m_nRelayState, 0);
+    const auto img = fw::testing::ControlImage(*button);
+    const fw::Point nc = Centre(button->m_rcNc);
+    EXPECT_EQ(img.Pixel(nc.x, nc.y), fw::RGB(255, 255, 0));
 }
 
 // The second click of a double click is no press, so no standard release

@@ -2,6 +2,7 @@
 // Shared pieces of the window tests: a module that records its calls and
 // fails on demand, a panel host, a frame to hold panels, and the relay
 // model with its context.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,8 +44,28 @@ public:
         return address;
     }
 
+    // The card's closed channels as the flags text: 64 flags, '1' closed.
+    void QueryClosedChannels(std::string& text) override
+    {
+        ++readBacks;
+        if (onReadBack)
+            onReadBack();
+        lastStatus = failReadBackWith;
+        if (failReadBackWith < VI_SUCCESS)
+            throw fw::CUserException();
+        text.clear();
+        for (int n = 0; n < 64; ++n)
+            text += std::string(n ? "," : "") + (closed[std::size_t(n)] ? '1' : '0');
+    }
+
     std::vector<Call> calls;
     ViStatus failWith = VI_SUCCESS;  // the status the next channel calls fail with
+    bool failedSwitchTaken = false;  // the card carries out a call that fails (only its reply was lost)
+    ViStatus failReadBackWith = VI_SUCCESS;
+    int readBacks = 0;
+    std::function<void()> onReadBack;
+    std::array<bool, 64> closed{};  // what the card holds, by channel index
+    std::array<bool, 64> stuck{};   // relays that never move
     ViStatus lastStatus = VI_SUCCESS;
     std::int16_t card = 1;
     std::int32_t slot = -1;
@@ -56,6 +77,9 @@ private:
     std::int32_t Record(const char* op, std::int32_t ch)
     {
         calls.push_back({op, ch});
+        const auto index = std::size_t(ch % 100);
+        if ((failWith >= VI_SUCCESS || failedSwitchTaken) && index < closed.size() && !stuck[index])
+            closed[index] = op[0] == 'c';
         lastStatus = failWith;
         if (failWith < VI_SUCCESS)
             throw fw::CUserException();
