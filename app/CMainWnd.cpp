@@ -14,6 +14,8 @@
 #include "res/Menus.h"
 #include "res/Strings.h"
 #include "ui/CAboutDlg.h"
+#include "ui/PanelContext.h"
+#include "ui/RelayReadBack.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ struct CommandEntry {
     Handler handler;
 };
 
-constexpr std::array<CommandEntry, 9> kCommandMap{{
+constexpr std::array<CommandEntry, 10> kCommandMap{{
     {res::ID_SELF_TEST, &CMainWnd::OnSelfTest},
     {res::ID_READ_RELAYS, &CMainWnd::OnReadRelays},
     {res::ID_EXIT, &CMainWnd::OnExit},
@@ -45,6 +47,7 @@ constexpr std::array<CommandEntry, 9> kCommandMap{{
     {res::ID_SHOW_MAIN_PANEL, &CMainWnd::OnShowMainPanel},
     {res::ID_SHOW_STATUS_PANEL, &CMainWnd::OnShowStatusPanel},
     {res::ID_HELP_INDEX, &CMainWnd::OnHelpContents},
+    {res::ID_VERIFY_AFTER_SWITCHING, &CMainWnd::OnVerifyAfterSwitching},
 }};
 
 }  // namespace
@@ -108,7 +111,9 @@ void CMainWnd::OnReset()
         ReportFailure();
         return;
     }
-    panel->SetStates(zeros);
+    // Commanded: a relay the card contradicted stays marked unless open
+    // agrees with what the card last reported.
+    panel->SetCommandedStates(zeros);
     m_app.RepaintShownPanel();
 }
 
@@ -118,17 +123,22 @@ void CMainWnd::OnReadRelays()
     if (!panel)
         return;
     fw::WaitCursor wait(m_app.Ui());
-    std::string reply;
-    try {
-        m_app.m_pInstr->QueryClosedChannels(reply);
-    } catch (const fw::CUserException&) {
-        ReportFailure();
+    // The same read-back a failed or verified click runs; it reports its
+    // own failure.
+    if (ReadBackRelays(*m_app.m_pInstr, m_app.Ui(), *panel) == ReadBack::Failed)
         return;
-    }
-    RelayStates states{};
-    if (ParseClosedFlags(reply, states))
-        panel->SetStates(states);
     m_app.RepaintShownPanel();
+}
+
+void CMainWnd::OnVerifyAfterSwitching()
+{
+    if (m_app.HasContext())
+        m_app.Context().verifyAfterSwitching = !m_app.Context().verifyAfterSwitching;
+}
+
+bool CMainWnd::IsVerifyingAfterSwitching() const
+{
+    return m_app.HasContext() && m_app.Context().verifyAfterSwitching;
 }
 
 void CMainWnd::OnSelfTest()

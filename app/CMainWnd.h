@@ -29,6 +29,9 @@ public:
     void OnShowMainPanel();
     void OnShowStatusPanel();
     void OnTimer();
+    // Toggles the read-back after every click; off at start, never saved.
+    void OnVerifyAfterSwitching();
+    bool IsVerifyingAfterSwitching() const;
 
     static constexpr int kWidth = 402;
     static constexpr int kHeight = 404;

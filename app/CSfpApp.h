@@ -38,7 +38,8 @@ public:
 
     fw::UserInterface& Ui() { return *m_ui; }
     CMainWnd* MainWnd() const;
-    PanelContext& Context() { return *m_context; }
+    PanelContext& Context() const { return *m_context; }
+    bool HasContext() const { return m_context != nullptr; }
     // A fatal error asked for the end of the program.
     bool EndRequested() const { return m_bEndRequested; }
     void RequestEnd() { m_bEndRequested = true; }

@@ -8,6 +8,7 @@ namespace {
 constexpr fw::MenuItemTemplate kSystemItems[] = {
     {ID_RESET, "&Reset"},
     {ID_SELF_TEST, "Self &Test"},
+    {ID_READ_RELAYS, "&Read Relays"},
     {ID_EXIT, "E&xit"},
 };
 

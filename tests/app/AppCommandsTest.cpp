@@ -221,7 +221,7 @@ TEST_F(AppNonLive, TimerTicksEveryPanelQuietly)
     EXPECT_NE(app->MainWnd(), nullptr);
 }
 
-TEST(MainMenu, OffersResetSelfTestAndExitOnly)
+TEST(MainMenu, OffersResetSelfTestReadRelaysAndExit)
 {
     const auto& menu = res::MainMenu();
     ASSERT_EQ(menu.popups.size(), 1u);
@@ -229,8 +229,10 @@ TEST(MainMenu, OffersResetSelfTestAndExitOnly)
     std::vector<std::pair<unsigned, std::string>> items;
     for (const auto& item : menu.popups[0].items)
         items.emplace_back(item.id, item.text);
-    EXPECT_EQ(items, (std::vector<std::pair<unsigned, std::string>>{
-                         {res::ID_RESET, "&Reset"}, {res::ID_SELF_TEST, "Self &Test"}, {res::ID_EXIT, "E&xit"}}));
+    EXPECT_EQ(items, (std::vector<std::pair<unsigned, std::string>>{{res::ID_RESET, "&Reset"},
+                                                                    {res::ID_SELF_TEST, "Self &Test"},
+                                                                    {res::ID_READ_RELAYS, "&Read Relays"},
+                                                                    {res::ID_EXIT, "E&xit"}}));
 }
 
 }  // namespace

@@ -91,12 +91,15 @@ click_at() {
   xdotool mousemove $((x + dx)) $((y + dy)) sleep 0.05 click 1
 }
 
-# Opens the System menu and picks an item by its mnemonic.
+# Opens the System menu and picks an item by its mnemonic; a mnemonic two
+# items share only moves between them, so such an item takes its keys
+# (for example "r Return").
 system_menu() {
-  local id=$1 key=$2
+  local id=$1
+  shift
   click_at "$id" 20 10
   sleep 0.3
-  xdotool key "$key"
+  xdotool key "$@"
   sleep 0.3
 }
 

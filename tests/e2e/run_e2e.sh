@@ -25,7 +25,7 @@ main=$(wait_window "CV R7316A")
 sleep 0.5
 shot 02-started
 
-system_menu "$main" r        # Reset
+system_menu "$main" r Return # Reset: the first of the two R items
 shot 03-after-reset
 
 system_menu "$main" t        # Self Test

@@ -12,6 +12,7 @@ enum CommandId : unsigned {
     ID_ABOUT = 32776,
     ID_SHOW_MAIN_PANEL = 32777,
     ID_SHOW_STATUS_PANEL = 32778,
+    ID_VERIFY_AFTER_SWITCHING = 32779,
     ID_HELP_INDEX = 57666,  // the framework's help-index command
 };
 
