@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/CSfpApp.h"
+#include "app/HelpFile.h"
 #include "framework/UserException.h"
 #include "framework/WindowStyles.h"
 #include "instr/ChannelText.h"
@@ -183,7 +184,7 @@ void CMainWnd::OnExit()
 
 void CMainWnd::OnHelpContents()
 {
-    m_app.Ui().ShowHelpIndex("cvr7316.hlp");
+    m_app.Ui().ShowHelpIndex(kHelpFile);
 }
 
 void CMainWnd::OnAbout()

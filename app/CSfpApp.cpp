@@ -1,8 +1,9 @@
 #include "app/CSfpApp.h"
 
+#include <iostream>
+
 #include "app/CMainWnd.h"
 #include "app/SfpUserInterface.h"
-#include "discovery/CommandLine.h"
 #include "discovery/CInstrFinder.h"
 #include "framework/WindowIcon.h"
 #include "model/CPan1Obj.h"
@@ -15,7 +16,8 @@
 
 CSfpApp::CSfpApp(int& argc, char** argv, SfpServices services)
     : fw::CWinApp(argc, argv), m_ownUi(services.ui ? nullptr : std::make_unique<SfpUserInterface>(*this)),
-      m_ui(services.ui ? services.ui : m_ownUi.get()), m_loader(services.loader ? services.loader : &m_systemLoader)
+      m_ui(services.ui ? services.ui : m_ownUi.get()), m_loader(services.loader ? services.loader : &m_systemLoader),
+      m_diagnostics(services.diagnostics ? services.diagnostics : &std::cerr)
 {
 }
 
@@ -34,10 +36,16 @@ CMainWnd* CSfpApp::MainWnd() const
 bool CSfpApp::InitInstance()
 {
     SetDialogBkColor(fw::RGB(192, 192, 192), fw::RGB(0, 0, 0));
-    const std::string& cmd = CommandLine();
-    if (HasOption(cmd, 'd'))
+    m_options = ParseArguments(Arguments());
+    for (const std::string& arg : m_options.ignored)
+        *m_diagnostics << IgnoredArgumentMessage(arg) << std::endl;
+    if (m_options.debug) {
         m_bDebug = 1;
-    m_conn.m_strLabelFile = OptionArgument(cmd, 'l').value_or(kDefaultLabelFile);
+        m_log = DebugLog(*m_diagnostics);
+    }
+    const std::string asGiven = CommandLineText(m_options);
+    m_log.Line("options as understood: " + DescribeOptions(m_options) + (asGiven.empty() ? "" : " (" + asGiven + ")"));
+    m_conn.m_strLabelFile = m_options.labelFile.value_or(kDefaultLabelFile);
 
     m_mainWnd = std::make_unique<CMainWnd>(*this);
     m_pMainWnd = m_mainWnd.get();
@@ -53,7 +61,7 @@ int CSfpApp::FindInstrument()
     m_conn.m_nCardNumber = 1;
     if (m_pInstr)
         return 0;
-    m_pInstr = DiscoverInstrument(CommandLine(), *m_loader, *m_ui, m_conn);
+    m_pInstr = DiscoverInstrument(m_options, *m_loader, *m_ui, m_conn, m_log);
     return 1;
 }
 

@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "discovery/CommandLine.h"
+#include "discovery/DebugLog.h"
 #include "framework/DynamicLibrary.h"
 #include "framework/UserInterface.h"
 #include "framework/WinApp.h"
@@ -19,10 +22,12 @@ class CMainWnd;
 class SfpUserInterface;
 struct PanelContext;
 
-// What tests replace: the desktop and the library loader.
+// What tests replace: the desktop, the library loader and the stream the
+// program's diagnostics go to.
 struct SfpServices {
     fw::UserInterface* ui = nullptr;      // null: the real desktop
     fw::LibraryLoader* loader = nullptr;  // null: the system loader
+    std::ostream* diagnostics = nullptr;  // null: standard error
 };
 
 class CSfpApp final : public fw::CWinApp, public PanelHost {
@@ -55,7 +60,8 @@ public:
     CPanelList m_panels;
     std::array<CPanel*, 2> m_pShownPanel{};
     std::int32_t m_bDebug = 0;
-    ConnectionInfo m_conn;  // m_crInstr, m_strAddress, m_nSlot, ... m_strLabelFile
+    CommandLineOptions m_options;  // as read from the arguments at start-up
+    ConnectionInfo m_conn;         // m_crInstr, m_strAddress, m_nSlot, ... m_strLabelFile
 
 private:
     friend class CMainWnd;
@@ -65,6 +71,8 @@ private:
     fw::UserInterface* m_ui;
     fw::SystemLibraryLoader m_systemLoader;
     fw::LibraryLoader* m_loader;
+    std::ostream* m_diagnostics;
+    DebugLog m_log;  // speaks only with /d
     std::unique_ptr<CMainWnd> m_mainWnd;
     std::vector<std::unique_ptr<CSFPObject>> m_panelObjects;  // owns what m_panels lists
     std::unique_ptr<PanelContext> m_context;

@@ -5,7 +5,6 @@
 #include "cvr7316/cvr7316.h"
 #include "discovery/CandidateRule.h"
 #include "discovery/ChooseCard.h"
-#include "discovery/CommandLine.h"
 #include "discovery/ResourceProbe.h"
 #include "framework/Color.h"
 #include "instr/CInstrLive.h"
@@ -17,15 +16,6 @@ constexpr const char* kVisaNames[] = {"libvisa.so", "libvisa.so.0"};
 constexpr const char* kDriverName = "cvr7316_32.so";
 constexpr const char* kSearchExpression = "?*INSTR";
 constexpr fw::COLORREF kLiveColor = fw::RGB(0, 255, 0);
-
-// Resource names are case-insensitive; the upper-case form is the usual one.
-std::string UpperCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
 
 // A 16-bit attribute as a signed value, -1 when it cannot be read.
 int SignedAttr(const Attr16& attr)
@@ -44,15 +34,15 @@ int SecondaryAddress(const Attr16& attr)
 
 }  // namespace
 
-std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui,
-                                           ConnectionInfo& conn)
+std::unique_ptr<CInstr> DiscoverInstrument(const CommandLineOptions& options, fw::LibraryLoader& loader,
+                                           fw::UserInterface& ui, ConnectionInfo& conn, const DebugLog& log)
 {
-    return CInstrFinder(cmdLine, loader, ui, conn).FindInstrument();
+    return CInstrFinder(options, loader, ui, conn, log).FindInstrument();
 }
 
-CInstrFinder::CInstrFinder(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui,
-                           ConnectionInfo& conn)
-    : m_cmdLine(cmdLine), m_loader(loader), m_ui(ui), m_conn(conn)
+CInstrFinder::CInstrFinder(const CommandLineOptions& options, fw::LibraryLoader& loader, fw::UserInterface& ui,
+                           ConnectionInfo& conn, const DebugLog& log)
+    : m_options(options), m_loader(loader), m_ui(ui), m_conn(conn), m_log(log)
 {
 }
 
@@ -64,56 +54,88 @@ std::unique_ptr<CInstr> CInstrFinder::FindInstrument()
     m_visaLibrary = LoadVisa();
     if (m_visaLibrary)
         m_visa = BindVisa(*m_visaLibrary);
+    if (m_visaLibrary && !m_visa.Complete())
+        m_log.Line("the VISA library lacks " + m_visa.Missing());
     if (!m_visaLibrary || !m_visa.Complete()) {
         NonLiveWithMessage(res::IDS_NO_VISA);
         return std::move(m_module);
     }
-    m_driver = m_loader.Load(kDriverName);
+    m_driver = Load(kDriverName);
+    if (m_driver && !m_driver->Symbol("cvr7316_init"))
+        m_log.Line(std::string(kDriverName) + " lacks cvr7316_init");
     if (!m_driver || !m_driver->Symbol("cvr7316_init")) {
         NonLiveWithMessage(res::IDS_NO_DRIVER);
         return std::move(m_module);
     }
     ViSession rm = VI_NULL;
-    if (m_visa.openDefaultRM(&rm) < VI_SUCCESS) {
+    if (const ViStatus status = m_visa.openDefaultRM(&rm); status < VI_SUCCESS) {
+        m_log.Line("viOpenDefaultRM returned " + StatusHex(status));
         NonLiveWithMessage(res::IDS_RM_FAILED);
         return std::move(m_module);
     }
     m_rm = VisaObject(m_visa, rm);
 
-    if (const auto direct = OptionArgument(m_cmdLine, 'a'))
-        Connect(UpperCase(*direct));  // no card choice: the card number stays 1
-    else
+    if (m_options.resource) {
+        m_log.Line("opening " + Quoted(*m_options.resource) + " directly (/a), without a search");
+        Connect(*m_options.resource);  // no card choice: the card number stays 1
+    } else {
         SearchAndConnect();
+    }
+    if (m_live)
+        m_log.Line("card chosen: " + Quoted(m_conn.m_strAddress) + ", card number " +
+                   std::to_string(m_conn.m_nCardNumber) + ", slot " + std::to_string(m_conn.m_nSlot) +
+                   ", logical address " + std::to_string(m_conn.m_nLogicalAddr) + ", interface " +
+                   InterfaceText(m_conn.m_nIntfType) + "; panel live");
     return std::move(m_module);
+}
+
+std::unique_ptr<fw::DynamicLibrary> CInstrFinder::Load(const std::string& name)
+{
+    auto library = m_loader.Load(name);
+    if (!library) {
+        const std::string error = m_loader.LastError();
+        m_log.Line("cannot load " + name + ": " + (error.empty() ? "not found" : error));
+    } else {
+        const std::string path = library->Path();
+        m_log.Line("loaded " + name + " from " + (path.empty() ? "an unknown path" : path));
+    }
+    return library;
 }
 
 std::unique_ptr<fw::DynamicLibrary> CInstrFinder::LoadVisa()
 {
     for (const char* name : kVisaNames)
-        if (auto library = m_loader.Load(name))
+        if (auto library = Load(name))
             return library;
     return nullptr;
 }
 
 void CInstrFinder::SearchAndConnect()
 {
-    const bool noIdent = HasOption(m_cmdLine, 'n');
+    const bool noIdent = m_options.noIdent;
     std::vector<std::string> candidates;
     bool highCard = false;
 
     ViFindList list = VI_NULL;
     ViUInt32 count = 0;
     ViChar desc[VI_FIND_BUFLEN] = {};
-    if (m_visa.findRsrc(m_rm.Get(), kSearchExpression, &list, &count, desc) < VI_SUCCESS) {
+    const std::string search = std::string("viFindRsrc ") + Quoted(kSearchExpression);
+    if (const ViStatus status = m_visa.findRsrc(m_rm.Get(), kSearchExpression, &list, &count, desc);
+        status < VI_SUCCESS) {
+        m_log.Line(search + " returned " + StatusHex(status));
         NonLiveWithMessage(res::IDS_NOT_FOUND);
         return;
     }
+    m_log.Line(search + " found " + std::to_string(count) + (count == 1 ? " resource" : " resources"));
     VisaObject findList(m_visa, list);
     for (ViUInt32 i = 0; i < count; ++i) {
-        if (i > 0 && m_visa.findNext(list, desc) < VI_SUCCESS)
+        if (i > 0 && m_visa.findNext(list, desc) < VI_SUCCESS) {
+            m_log.Line("viFindNext failed after " + std::to_string(i) + " resources");
             break;  // the list ended early: nothing more to probe
+        }
         desc[VI_FIND_BUFLEN - 1] = '\0';
         const ProbeResult probe = ProbeResource(m_visa, m_rm.Get(), desc, noIdent);
+        m_log.Line("resource " + Quoted(desc) + (probe.accepted ? " taken: " : " skipped: ") + probe.why);
         if (probe.accepted)
             candidates.emplace_back(desc);
         highCard = highCard || probe.highCard;
@@ -123,17 +145,24 @@ void CInstrFinder::SearchAndConnect()
     const CandidatePick pick = PickCandidate(candidates, noIdent, highCard);
     switch (pick.kind) {
     case CandidatePick::NotFound:
+        m_log.Line("no resource is an R7316");
         NonLiveWithMessage(res::IDS_NOT_FOUND);
         return;
     case CandidatePick::Connect:
+        m_log.Line("connecting to " + Quoted(candidates[pick.index]) +
+                   (candidates.size() == 1 ? ", the only candidate" : ", the GPIB-VXI one of the pair"));
         Connect(candidates[pick.index]);
         break;
     case CandidatePick::Ask: {
+        m_log.Line("asking the user to choose among " + std::to_string(candidates.size()) +
+                   (candidates.size() == 1 ? " candidate" : " candidates"));
         std::string chosen;
         if (m_ui.ChooseOne(candidates, chosen) != fw::IDOK) {
+            m_log.Line("the choice was cancelled");
             CreateNonLiveInstr();
             return;
         }
+        m_log.Line("the user chose " + Quoted(chosen));
         Connect(chosen);
         break;
     }
@@ -150,6 +179,7 @@ void CInstrFinder::Connect(const std::string& resource)
     // Its status is not tested: a resource that did not open simply has no
     // attributes, and the driver then refuses it too.
     OpenResult opened = OpenResource(m_visa, m_rm.Get(), resource);
+    const bool attributesRead = bool(opened.session);
     if (opened.session) {
         const ViSession vi = opened.session.Get();
         const Attr16 slot = ReadAttr16(m_visa, vi, VI_ATTR_SLOT);
@@ -171,6 +201,9 @@ void CInstrFinder::Connect(const std::string& resource)
             m_conn.m_nIntfType = intf.value;
         opened.session.Reset();
     }
+    m_log.Line(Quoted(resource) + ": slot " + std::to_string(m_conn.m_nSlot) + ", logical address " +
+               std::to_string(m_conn.m_nLogicalAddr) + ", interface " + InterfaceText(m_conn.m_nIntfType) +
+               (attributesRead ? "" : ", open returned " + StatusHex(opened.status)));
     OpenInstrument(resource);
 }
 
@@ -181,13 +214,21 @@ void CInstrFinder::OpenInstrument(const std::string& resource)
     const auto detect = m_driver->Bind<decltype(&cvr7316_errorQueryDetect)>("cvr7316_errorQueryDetect");
 
     // A card reached directly over the backplane is always reset.
-    const ViBoolean reset = m_conn.m_nIntfType == VI_INTF_VXI || HasOption(m_cmdLine, 'r');
+    const bool direct = m_conn.m_nIntfType == VI_INTF_VXI;
+    const ViBoolean reset = direct || m_options.reset;
     std::string name = resource;
     ViSession vi = VI_NULL;
-    if (init(name.data(), VI_FALSE, reset, &vi) != VI_SUCCESS) {
+    const ViStatus status = init(name.data(), VI_FALSE, reset, &vi);
+    m_log.Line("cvr7316_init " + Quoted(resource) +
+               (!reset   ? " with reset off"
+                : direct ? " with reset on (direct VXI)"
+                         : " with reset on (/r)") +
+               " returned " + StatusHex(status));
+    if (status != VI_SUCCESS) {
         CreateNonLiveInstr();
         return;
     }
+    m_live = true;
     m_conn.m_crInstr = kLiveColor;
     if (timeOut)
         timeOut(vi, kDriverTimeoutMs);
@@ -199,6 +240,7 @@ void CInstrFinder::OpenInstrument(const std::string& resource)
 
 void CInstrFinder::CreateNonLiveInstr()
 {
+    m_log.Line("panel non-live");
     m_conn.m_crInstr = fw::PanelColor(fw::kDarkGrey, {});
     m_module = std::make_unique<CInstrSim>();
     m_wait.reset();
@@ -206,6 +248,7 @@ void CInstrFinder::CreateNonLiveInstr()
 
 void CInstrFinder::NonLiveWithMessage(res::StringId message)
 {
+    m_log.Line("message " + Quoted(res::LoadString(message)));
     m_ui.MessageBox(res::LoadString(message));
     CreateNonLiveInstr();
 }

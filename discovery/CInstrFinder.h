@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "discovery/CommandLine.h"
+#include "discovery/DebugLog.h"
 #include "discovery/VisaEntryPoints.h"
 #include "framework/DynamicLibrary.h"
 #include "framework/UserInterface.h"
@@ -19,18 +21,21 @@
 // owns the driver library. Everything discovery opened in the VISA library
 // (probe sessions, the search list, the resource manager session) is closed
 // before it returns, and its own hold on the VISA library is released.
-std::unique_ptr<CInstr> DiscoverInstrument(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui,
-                                           ConnectionInfo& conn);
+// `log` hears each library loaded, each resource probed and the outcome.
+std::unique_ptr<CInstr> DiscoverInstrument(const CommandLineOptions& options, fw::LibraryLoader& loader,
+                                           fw::UserInterface& ui, ConnectionInfo& conn, const DebugLog& log = {});
 
 class CInstrFinder {
 public:
-    CInstrFinder(const std::string& cmdLine, fw::LibraryLoader& loader, fw::UserInterface& ui, ConnectionInfo& conn);
+    CInstrFinder(const CommandLineOptions& options, fw::LibraryLoader& loader, fw::UserInterface& ui,
+                 ConnectionInfo& conn, const DebugLog& log);
     CInstrFinder(const CInstrFinder&) = delete;
     CInstrFinder& operator=(const CInstrFinder&) = delete;
 
     std::unique_ptr<CInstr> FindInstrument();
 
 private:
+    std::unique_ptr<fw::DynamicLibrary> Load(const std::string& name);
     std::unique_ptr<fw::DynamicLibrary> LoadVisa();
     void SearchAndConnect();
     void Connect(const std::string& resource);
@@ -38,10 +43,11 @@ private:
     void CreateNonLiveInstr();
     void NonLiveWithMessage(res::StringId message);
 
-    const std::string& m_cmdLine;
+    const CommandLineOptions& m_options;
     fw::LibraryLoader& m_loader;
     fw::UserInterface& m_ui;
     ConnectionInfo& m_conn;
+    const DebugLog& m_log;
 
     // Declared in release order: the resource manager session goes before
     // the entry points that close it and the library that holds them.
@@ -51,4 +57,5 @@ private:
     std::unique_ptr<fw::DynamicLibrary> m_driver;
     std::optional<fw::WaitCursor> m_wait;
     std::unique_ptr<CInstr> m_module;
+    bool m_live = false;
 };

@@ -1,8 +1,8 @@
 #include "discovery/CommandLine.h"
 
-namespace {
+#include "discovery/DebugLog.h"
 
-constexpr char kBlank = ' ';
+namespace {
 
 // ASCII only: the program relies on nothing else being folded.
 char Lower(char c)
@@ -10,37 +10,128 @@ char Lower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-// Position of the first word-start occurrence of `lead` + letter, or npos.
-std::string::size_type FindOption(const std::string& text, char lead, char letter)
+std::string UpperCase(std::string text)
 {
-    const char wanted = Lower(letter);
-    for (std::string::size_type i = 0; i + 1 < text.size(); ++i) {
-        const bool wordStart = i == 0 || text[i - 1] == kBlank;
-        if (wordStart && text[i] == lead && Lower(text[i + 1]) == wanted)
-            return i;
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The option letter (lower case) an argument begins with, and whether it
+// was written with a slash; nothing when it begins with no option.
+struct Lead {
+    char letter;
+    bool slash;
+};
+std::optional<Lead> OptionLead(const std::string& arg)
+{
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-') || !IsLetter(arg[1]))
+        return std::nullopt;
+    return Lead{Lower(arg[1]), arg[0] == '/'};
+}
+
+// The first slash-form text, else the first hyphen-form one.
+struct TextOption {
+    std::optional<std::string> slash;
+    std::optional<std::string> hyphen;
+
+    void Take(bool bySlash, std::string text)
+    {
+        auto& slot = bySlash ? slash : hyphen;
+        if (!slot)
+            slot = std::move(text);
     }
-    return std::string::npos;
+    std::optional<std::string> Value() const { return slash ? slash : hyphen; }
+};
+
+// Blank-free texts stand as they are; others are quoted for a shell.
+std::string ShellWord(const std::string& text)
+{
+    if (!text.empty() && text.find_first_of(" \t\n'\"\\$`*?[]#;&|<>(){}~") == std::string::npos)
+        return text;
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
 
 }  // namespace
 
-bool HasOption(const std::string& cmdLine, char letter)
+CommandLineOptions ParseArguments(const std::vector<std::string>& args)
 {
-    return FindOption(cmdLine, '/', letter) != std::string::npos ||
-           FindOption(cmdLine, '-', letter) != std::string::npos;
+    CommandLineOptions options;
+    TextOption label;
+    TextOption resource;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.empty())
+            continue;
+        if (arg == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
+        const auto lead = OptionLead(arg);
+        const char letter = lead ? lead->letter : '\0';
+        if (letter == 'l' || letter == 'a') {
+            std::string text;
+            if (arg.size() > 2)
+                text = arg.substr(2);
+            else if (i + 1 < args.size())
+                text = args[++i];  // taken whole, never read as an option
+            (letter == 'l' ? label : resource).Take(lead->slash, std::move(text));
+            continue;
+        }
+        if (lead && arg.size() == 2 && (letter == 'd' || letter == 'n' || letter == 'r')) {
+            bool& flag = letter == 'd' ? options.debug : letter == 'n' ? options.noIdent : options.reset;
+            flag = true;
+            continue;
+        }
+        options.ignored.push_back(arg);
+    }
+    options.labelFile = label.Value();
+    if (const auto text = resource.Value())
+        options.resource = UpperCase(*text);
+    return options;
 }
 
-std::optional<std::string> OptionArgument(const std::string& cmdLine, char letter)
+std::string CommandLineText(const CommandLineOptions& options)
 {
-    auto pos = FindOption(cmdLine, '/', letter);
-    if (pos == std::string::npos)
-        pos = FindOption(cmdLine, '-', letter);
-    if (pos == std::string::npos)
-        return std::nullopt;
+    std::string text;
+    const auto add = [&text](const std::string& word) { text += (text.empty() ? "" : " ") + word; };
+    if (options.debug)
+        add("/d");
+    if (options.labelFile)
+        add("/l " + ShellWord(*options.labelFile));
+    if (options.resource)
+        add("/a " + ShellWord(*options.resource));
+    if (options.noIdent)
+        add("/n");
+    if (options.reset)
+        add("/r");
+    return text;
+}
 
-    auto begin = cmdLine.find_first_not_of(kBlank, pos + 2);
-    if (begin == std::string::npos)
-        return std::string();
-    auto end = cmdLine.find(kBlank, begin);
-    return cmdLine.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+std::string DescribeOptions(const CommandLineOptions& o)
+{
+    std::string text = std::string("debug ") + (o.debug ? "on" : "off");
+    text += "; label file " + (o.labelFile ? Quoted(*o.labelFile) : std::string("default"));
+    text += "; " + (o.resource ? "open " + Quoted(*o.resource) + " directly" : std::string("search for the card"));
+    text += o.noIdent ? "; identification off" : "; identification on";
+    text += o.reset ? "; reset on" : "; reset off";
+    return text;
+}
+
+std::string IgnoredArgumentMessage(const std::string& argument)
+{
+    return "cvs7316: ignoring argument '" + argument + "'";
 }

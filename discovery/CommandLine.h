@@ -1,19 +1,43 @@
 #pragma once
-// Recognising the program's options in its command-line text.
+// The program's options, read from its arguments one at a time.
 //
-// An option is a slash or a hyphen followed by a letter, recognised only
-// where those two characters begin a blank-separated word (the start of the
-// text, or right after a space). Inside a word, a path such as
-// /home/me/rack.lbl, they mean nothing, so folder names never switch options
-// on. Option letters are case-blind; arguments keep their case.
+// An argument that is a slash or a hyphen followed by one letter (either
+// case) is that option. /l and /a take their text from the rest of the same
+// argument (/lrack.lbl), else from the next argument, which is taken whole,
+// blanks and all, and never read as an option. The arguments are never
+// joined and scanned again, so a file name such as /run/media/rack.lbl
+// switches nothing on.
 #include <optional>
 #include <string>
+#include <vector>
 
-// True when "/x" or "-x" (x = letter, either case) begins a word.
-bool HasOption(const std::string& cmdLine, char letter);
+struct CommandLineOptions {
+    bool debug = false;    // /d: tell on standard error what start-up did
+    bool noIdent = false;  // /n: take every resource unidentified, always ask
+    bool reset = false;    // /r: the driver resets the card when it opens it
+    // /l: the label file, case kept; empty when nothing followed the option.
+    std::optional<std::string> labelFile;
+    // /a: the resource to open directly, upper-cased.
+    std::optional<std::string> resource;
+    bool help = false;     // --help
+    bool version = false;  // --version
+    // Arguments that are none of the above, in order, for one report each.
+    std::vector<std::string> ignored;
 
-// The argument of an option: the slash form's first occurrence is used, the
-// hyphen form's only when the slash form occurs nowhere. Spaces after the
-// option are skipped and the argument runs to the next space or the end, so
-// it may be empty. No value when the option is absent.
-std::optional<std::string> OptionArgument(const std::string& cmdLine, char letter);
+    bool operator==(const CommandLineOptions&) const = default;
+};
+
+// `args` are the arguments after the program's name. Of /l and /a the slash
+// form's first occurrence wins; the hyphen form's first counts only when the
+// slash form occurs nowhere. An empty argument is no argument at all.
+CommandLineOptions ParseArguments(const std::vector<std::string>& args);
+
+// The options as a command line of their own, arguments quoted where they
+// need it: the text the program shows for what it understood.
+std::string CommandLineText(const CommandLineOptions& options);
+
+// One line: every option as understood, in words ("... reset off").
+std::string DescribeOptions(const CommandLineOptions& options);
+
+// The report for an argument the program does not know.
+std::string IgnoredArgumentMessage(const std::string& argument);

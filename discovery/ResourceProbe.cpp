@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "discovery/DebugLog.h"
 #include "res/Strings.h"
 
 namespace {
@@ -15,6 +16,18 @@ constexpr int kFirstHighCard = 9;
 bool BeginsWith(const std::string& text, const std::string& prefix)
 {
     return text.starts_with(prefix);
+}
+
+ProbeResult Skip(std::string why)
+{
+    return {false, false, std::move(why)};
+}
+
+std::string Hex3(std::uint16_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%03X", value);
+    return text;
 }
 
 std::string CardTypeQuery(int card)
@@ -34,44 +47,54 @@ bool IsR7316Register(std::uint16_t manfId, std::uint16_t modelCode)
 ProbeResult ProbeSwitchbox(const VisaEntryPoints& visa, ViSession vi)
 {
     const auto idn = Query(visa, vi, "*IDN?");
-    if (!idn || !BeginsWith(*idn, res::LoadString(res::IDS_SWITCHBOX_ID)))
-        return {};
+    if (!idn)
+        return Skip("no reply to *IDN?");
+    if (!BeginsWith(*idn, res::LoadString(res::IDS_SWITCHBOX_ID)))
+        return Skip("*IDN? reply " + Quoted(*idn) + " is no switchbox");
     const std::string r7316 = res::LoadString(res::IDS_R7316_ID);
     for (int card = 1; card <= kLastCard; ++card) {
         const auto reply = Query(visa, vi, CardTypeQuery(card));
+        const std::string at = "switchbox " + Quoted(*idn) + ", card " + std::to_string(card);
         // A query that cannot be written or read ends the search as "NONE" does.
-        if (!reply || BeginsWith(*reply, "NONE"))
-            return {};
+        if (!reply)
+            return Skip(at + " gave no reply, no R7316 before it");
+        if (BeginsWith(*reply, "NONE"))
+            return Skip(at + " answered " + Quoted(*reply) + ", no R7316 before it");
         if (BeginsWith(*reply, r7316))
-            return {true, card >= kFirstHighCard};
+            return {true, card >= kFirstHighCard, at + " answered " + Quoted(*reply)};
     }
-    return {};
+    return Skip("switchbox " + Quoted(*idn) + ": no R7316 in cards 1-" + std::to_string(kLastCard));
 }
 
 ProbeResult ProbeResource(const VisaEntryPoints& visa, ViSession rm, const std::string& resource, bool acceptAny)
 {
     OpenResult opened = OpenResource(visa, rm, resource);
     if (opened.status != VI_SUCCESS)
-        return {};
+        return Skip("open returned " + StatusHex(opened.status));
     const ViSession vi = opened.session.Get();
     const Attr16 intf = ReadAttr16(visa, vi, VI_ATTR_INTF_TYPE);
     if (intf.status != VI_SUCCESS)
-        return {};
+        return Skip("interface type unreadable, " + StatusHex(intf.status));
+    const std::string type = "interface " + InterfaceText(intf.value);
     if (acceptAny)
-        return {true, false};
+        return {true, false, type + ", not identified (/n)"};
 
     switch (intf.value) {
-    case VI_INTF_GPIB:
-        return ProbeSwitchbox(visa, vi);
+    case VI_INTF_GPIB: {
+        ProbeResult result = ProbeSwitchbox(visa, vi);
+        result.why = type + ", " + result.why;
+        return result;
+    }
     case VI_INTF_VXI:
     case VI_INTF_GPIB_VXI: {
         const Attr16 manf = ReadAttr16(visa, vi, VI_ATTR_MANF_ID);
         const Attr16 model = ReadAttr16(visa, vi, VI_ATTR_MODEL_CODE);
         if (manf.status != VI_SUCCESS || model.status != VI_SUCCESS)
-            return {};
-        return {IsR7316Register(manf.value, model.value), false};
+            return Skip(type + ", manufacturer id or model code unreadable");
+        return {IsR7316Register(manf.value, model.value), false,
+                type + ", manufacturer id " + Hex3(manf.value) + ", model code " + Hex3(model.value)};
     }
     default:
-        return {};
+        return Skip(type + " is not searched");
     }
 }

@@ -9,6 +9,7 @@
 struct ProbeResult {
     bool accepted = false;
     bool highCard = false;  // a switchbox holds the R7316 at card 9 or more
+    std::string why;        // what decided it, in words, for /d
 };
 
 // `acceptAny`: every resource that opens and tells its interface type is

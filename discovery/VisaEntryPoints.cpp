@@ -9,6 +9,24 @@ bool VisaEntryPoints::Complete() const
     return openDefaultRM && findRsrc && findNext && open && getAttribute && write && read && close && flush;
 }
 
+std::string VisaEntryPoints::Missing() const
+{
+    const std::pair<bool, const char*> points[] = {{openDefaultRM, "viOpenDefaultRM"},
+                                                   {findRsrc, "viFindRsrc"},
+                                                   {findNext, "viFindNext"},
+                                                   {open, "viOpen"},
+                                                   {getAttribute, "viGetAttribute"},
+                                                   {write, "viWrite"},
+                                                   {read, "viRead"},
+                                                   {close, "viClose"},
+                                                   {flush, "viFlush"}};
+    std::string names;
+    for (const auto& [bound, name] : points)
+        if (!bound)
+            names += (names.empty() ? "" : " ") + std::string(name);
+    return names;
+}
+
 VisaEntryPoints BindVisa(const fw::DynamicLibrary& library)
 {
     VisaEntryPoints visa;

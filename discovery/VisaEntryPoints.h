@@ -21,6 +21,8 @@ struct VisaEntryPoints {
 
     // All of them bound: a library lacking one counts as no VISA library.
     bool Complete() const;
+    // The names of those not bound, for the /d report.
+    std::string Missing() const;
 };
 
 VisaEntryPoints BindVisa(const fw::DynamicLibrary& library);

@@ -32,7 +32,7 @@ public:
     bool Discover()
     {
         ConnectionInfo conn;
-        const auto module = DiscoverInstrument("", m_loader, m_ui, conn);
+        const auto module = DiscoverInstrument(CommandLineOptions{}, m_loader, m_ui, conn);
         return module->IsAttached();
     }
 

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ArgumentWords.h"
 #include "ChildRun.h"
 #include "FakeUserInterface.h"
 #include "discovery/CInstrFinder.h"
@@ -40,6 +42,7 @@ public:
             return nullptr;
         return m_system.Load(name);
     }
+    std::string LastError() const override { return m_system.LastError(); }
     std::vector<std::string> asked;
 
 private:
@@ -108,6 +111,7 @@ struct Outcome {
     int waitDepth;
     long long openSessions;  // in the VISA library after discovery, ours counted; -1 unknown
     int moduleCard;
+    std::string log;  // what /d would have printed
 };
 
 // The number of sessions open in the simulated library, the resource
@@ -139,7 +143,9 @@ std::string RunCase(const Case& c, const fs::path& bench)
     RecordingLoader loader(c.refused);
     ConnectionInfo conn;
     conn.m_strLabelFile = "rack.lbl";
-    std::unique_ptr<CInstr> module = DiscoverInstrument(c.cmd, loader, ui, conn);
+    std::ostringstream log;
+    std::unique_ptr<CInstr> module =
+        DiscoverInstrument(ParseArguments(ArgumentWords(c.cmd)), loader, ui, conn, DebugLog(log));
 
     FieldWriter w;
     w.Put(module && module->IsAttached()).Put(conn.m_crInstr);
@@ -151,6 +157,7 @@ std::string RunCase(const Case& c, const fs::path& bench)
     w.Put(ui.messages).Put(loader.asked).Put(ui.waitBegins).Put(ui.waitDepth);
     w.Put(visa ? OpenSessions(*visa) : -1);
     w.Put(module ? module->GetCardNumber() : -1);
+    w.Put(log.str());
     return w.Text();
 }
 
@@ -175,6 +182,7 @@ Outcome Parse(const std::string& report)
     o.waitDepth = int(r.Number());
     o.openSessions = r.Number();
     o.moduleCard = int(r.Number());
+    o.log = r.Text();
     return o;
 }
 

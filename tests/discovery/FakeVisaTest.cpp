@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ArgumentWords.h"
 #include "FakeUserInterface.h"
 #include "cvr7316/cvr7316.h"
 #include "discovery/CInstrFinder.h"
@@ -252,7 +253,7 @@ protected:
     }
     std::unique_ptr<CInstr> Discover(const std::string& cmd = "")
     {
-        return DiscoverInstrument(cmd, m_loader, m_ui, m_conn);
+        return DiscoverInstrument(ParseArguments(ArgumentWords(cmd)), m_loader, m_ui, m_conn);
     }
     FakeBench m_bench;
     FakeLoader m_loader;

@@ -243,8 +243,10 @@ TEST(SimDeviceRegisters, RelayWritesSwitchAndCount)
     const auto state = device.Snapshot().at(0);
     EXPECT_EQ(state.closed, (std::vector<int>{103, 163}));
     EXPECT_EQ(state.cycles, (std::vector<std::pair<int, std::uint32_t>>{{100, 2}, {103, 1}, {163, 1}}));
+    EXPECT_EQ(device.Snapshot().at(0).resets, 0u);
     EXPECT_EQ(device.WriteRegister(0x04, 2, 0x0001), VI_SUCCESS);  // reset opens all
     EXPECT_EQ(device.Snapshot().at(0).closed, std::vector<int>{});
+    EXPECT_EQ(device.Snapshot().at(0).resets, 1u);
     EXPECT_EQ(device.WriteRegister(0x00, 2, 0x1234), VI_SUCCESS);  // read-only, ignored
     std::uint32_t id = 0;
     device.ReadRegister(0x00, 2, id);
@@ -268,6 +270,7 @@ TEST(StateDump, WritesTheDocumentedFormat)
     SimDevice card = MakeDevice(kCard);
     card.Write("ROUT:CLOS (@103,141)");
     SimDevice box = MakeDevice(kBox);
+    box.Write("*RST");  // counted on every card of the box, though no relay moves
     box.Write("ROUT:CLOS (@510)");
     box.Write("ROUT:OPEN (@510)");
     box.Write("BOGUS \"x\"");
@@ -282,16 +285,19 @@ TEST(StateDump, WritesTheDocumentedFormat)
                                       "    closed: [103, 141]\n"
                                       "    cycles: {103: 1, 141: 1}\n"
                                       "    errors: []\n"
+                                      "    resets: 0\n"
                                       "  - resource: GPIB0::9::INSTR\n"
                                       "    card_number: 2\n"
                                       "    closed: []\n"
                                       "    cycles: {}\n"
                                       "    errors: [[-113, \"Undefined header\"]]\n"
+                                      "    resets: 1\n"
                                       "  - resource: GPIB0::9::INSTR\n"
                                       "    card_number: 5\n"
                                       "    closed: []\n"
                                       "    cycles: {510: 2}\n"
-                                      "    errors: [[-113, \"Undefined header\"]]\n");
+                                      "    errors: [[-113, \"Undefined header\"]]\n"
+                                      "    resets: 1\n");
     EXPECT_EQ(FormatStateDump({}), "cards: []\n");
 }
 

@@ -75,7 +75,8 @@ TEST(StateDump, WrittenAtUnload)
                               "    card_number: 1\n"
                               "    closed: [103, 141]\n"
                               "    cycles: {100: 2, 101: 2, 103: 1, 141: 1}\n"
-                              "    errors: [[-113, \"Undefined header\"]]\n");
+                              "    errors: [[-113, \"Undefined header\"]]\n"
+                              "    resets: 0\n");
 
     // Loaded again, the library starts from a fresh bench.
     {

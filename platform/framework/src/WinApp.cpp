@@ -20,22 +20,21 @@ COLORREF FromQColor(const QColor& c)
     return RGB(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
 }
 
-std::string JoinArguments(int argc, char** argv)
+std::vector<std::string> CopyArguments(int argc, char** argv)
 {
-    std::string text;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            text += ' ';
-        text += argv[i];
-    }
-    return text;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc && argv[i]; ++i)
+        args.emplace_back(argv[i]);
+    return args;
 }
 
 }  // namespace
 
 CWinApp::CWinApp(int& argc, char** argv)
-    : m_qapp(std::make_unique<QApplication>(argc, argv)), m_commandLine(JoinArguments(argc, argv))
+    : m_arguments(CopyArguments(argc, argv)), m_programName(argc > 0 && argv[0] ? argv[0] : "cvs7316")
 {
+    m_qtArgv[0] = m_programName.data();
+    m_qapp = std::make_unique<QApplication>(m_qtArgc, m_qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -130,7 +130,7 @@ std::optional<std::string> SimDevice::Execute(const ScpiCommand& cmd)
         return m_config.idn;
     if (HeaderMatches(h, "*RST")) {
         for (RelayCard& card : m_cards)
-            card.OpenAll();
+            card.Reset();
         return std::nullopt;
     }
     if (HeaderMatches(h, "*CLS")) {
@@ -269,7 +269,7 @@ bool SimDevice::WriteRegister16(std::uint32_t offset, std::uint16_t value)
         return true;  // read-only: the write is ignored, as on the bus
     case kRegStatus:
         if ((value & kControlReset) && m_config.kind == DeviceKind::R7316)
-            m_cards.front().OpenAll();
+            m_cards.front().Reset();
         return true;
     default:
         break;
@@ -350,7 +350,7 @@ std::vector<SimDevice::CardState> SimDevice::Snapshot()
     std::lock_guard lock(m_mutex);
     std::vector<CardState> out;
     for (const RelayCard& card : m_cards) {
-        CardState s{card.CardNumber(), {}, {}, {m_errors.begin(), m_errors.end()}};
+        CardState s{card.CardNumber(), {}, {}, {m_errors.begin(), m_errors.end()}, card.Resets()};
         for (int i = 0; i < RelayCard::kRelays; ++i) {
             const int channel = card.CardNumber() * 100 + i;
             if (card.IsClosed(i))

@@ -46,6 +46,7 @@ public:
         std::vector<int> closed;                            // channel numbers
         std::vector<std::pair<int, std::uint32_t>> cycles;  // channel, count
         std::vector<QueuedError> errors;
+        std::uint32_t resets = 0;  // *RST commands and register resets received
     };
     std::vector<CardState> Snapshot();
 

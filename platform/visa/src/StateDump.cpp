@@ -48,6 +48,7 @@ std::string FormatStateDump(const std::vector<DumpedCard>& cards)
         for (std::size_t i = 0; i < s.errors.size(); ++i)
             out += (i ? ", [" : "[") + std::to_string(s.errors[i].code) + ", " + Quoted(s.errors[i].message) + "]";
         out += "]\n";
+        out += "    resets: " + std::to_string(s.resets) + "\n";
     }
     return out;
 }

@@ -11,6 +11,8 @@ public:
     virtual ~DynamicLibrary() = default;
     // The entry point of that name, or null when the library lacks it.
     virtual void* Symbol(const char* name) const = 0;
+    // The full path the loader found the library at; empty when unknown.
+    virtual std::string Path() const { return {}; }
 
     template <class Fn>
     Fn Bind(const char* name) const
@@ -24,6 +26,8 @@ public:
     virtual ~LibraryLoader() = default;
     // Null when the library cannot be loaded.
     virtual std::unique_ptr<DynamicLibrary> Load(const std::string& fileName) = 0;
+    // Why the last Load returned null, in the loader's own words.
+    virtual std::string LastError() const { return {}; }
 };
 
 // The system loader (dlopen). A name containing a slash is refused, so a
@@ -31,6 +35,10 @@ public:
 class SystemLibraryLoader final : public LibraryLoader {
 public:
     std::unique_ptr<DynamicLibrary> Load(const std::string& fileName) override;
+    std::string LastError() const override { return m_lastError; }
+
+private:
+    std::string m_lastError;
 };
 
 }  // namespace fw

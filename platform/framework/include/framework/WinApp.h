@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Color.h"
 #include "framework/Rect.h"
@@ -16,6 +17,10 @@ class CWnd;
 
 class CWinApp {
 public:
+    // The arguments are copied before the Qt application object exists, and
+    // Qt is handed the program's name alone: the program's options are its
+    // own, so Qt takes none of them away (-title, -style, ...) and no
+    // argument meant as a file name changes how Qt runs.
     CWinApp(int& argc, char** argv);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
@@ -31,8 +36,8 @@ public:
     // Ground and text colours of every dialog and message box.
     void SetDialogBkColor(COLORREF ground, COLORREF text);
 
-    // The program's arguments joined by single blanks.
-    const std::string& CommandLine() const { return m_commandLine; }
+    // The program's arguments after its name, exactly as given.
+    const std::vector<std::string>& Arguments() const { return m_arguments; }
 
     // Folder of the executable: the program's data files live beside it.
     static std::filesystem::path ProgramDir();
@@ -40,8 +45,13 @@ public:
     CWnd* m_pMainWnd = nullptr;
 
 private:
+    // Declared before the Qt application object, which keeps a reference
+    // to the argument count and vector it was given.
+    std::vector<std::string> m_arguments;
+    std::string m_programName;
+    int m_qtArgc = 1;
+    char* m_qtArgv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> m_qapp;
-    std::string m_commandLine;
 };
 
 // The primary screen's rectangle.

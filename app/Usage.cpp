@@ -1,0 +1,42 @@
+#include "app/Usage.h"
+
+#include "cvs/Version.h"
+
+std::string UsageText(const std::string& helpPage)
+{
+    return "Usage: cvs7316 [option]...\n"
+           "Soft front panel of the R7316 64-channel Form C relay card.\n"
+           "\n"
+           "Options are a slash or a hyphen and one letter, either case, each an argument\n"
+           "of its own. The text of /l and /a follows in the same argument (/lrack.lbl) or\n"
+           "is the whole next argument, blanks included, and is never read as an option.\n"
+           "  /l FILE      read the channel labels from FILE instead of cvr7316.lbl\n"
+           "  /a RESOURCE  open this VISA resource directly, without a search\n"
+           "  /n           offer every instrument found without identifying it, always ask\n"
+           "  /r           have the driver reset the card when it opens it\n"
+           "               (a card reached directly over VXI is always reset)\n"
+           "  /d           tell on standard error what start-up found and did\n"
+           "  --help       show this text and exit\n"
+           "  --version    show the version and exit\n"
+           "Of /l and /a the first slash form counts, the first hyphen form only when\n"
+           "there is no slash form. Other arguments are reported and ignored.\n"
+           "\n"
+           "Label file: plain text read once at start-up (cvr7316.lbl in the current\n"
+           "folder unless /l names another); CHANn[common|NC|NO] sets the three labels of\n"
+           "channel n (0-63), [address] starts a section for one card, // a comment.\n"
+           "\n"
+           "The VISA library (libvisa.so) and the card's driver (cvr7316_32.so) are found\n"
+           "on the loader path (LD_LIBRARY_PATH). The simulated VISA library reads:\n"
+           "  VISA_SIM_BENCH  a YAML bench file to simulate instead of the built-in bench\n"
+           "                  (one R7316 at GPIB-VXI0::72::INSTR)\n"
+           "  VISA_SIM_STATE  a file where every card's final state is written as YAML\n"
+           "                  when the library is unloaded\n"
+           "\n"
+           "Help page: " +
+           helpPage + "\n";
+}
+
+std::string VersionText()
+{
+    return std::string("cvs7316 ") + CVS_VERSION + "\n";
+}

@@ -1,0 +1,44 @@
+#include "discovery/DebugLog.h"
+
+#include <cstdio>
+
+void DebugLog::Line(const std::string& text) const
+{
+    if (m_out)
+        *m_out << "cvs7316: " << text << std::endl;
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c > 0x7E) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string StatusHex(ViStatus status)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(status));
+    return text;
+}
+
+std::string InterfaceText(std::uint16_t type)
+{
+    const char* name = type == VI_INTF_GPIB       ? "GPIB "
+                       : type == VI_INTF_VXI      ? "VXI "
+                       : type == VI_INTF_GPIB_VXI ? "GPIB-VXI "
+                       : type == VI_INTF_TCPIP    ? "TCPIP "
+                                                  : "";
+    return name + std::string("(") + std::to_string(type) + ")";
+}
