@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ protected:
         m_argc = int(m_argv.size());
         if (!loader)
             loader = &m_noLibraries;
-        app = std::make_unique<CSfpApp>(m_argc, m_argv.data(), SfpServices{&ui, loader});
+        app = std::make_unique<CSfpApp>(m_argc, m_argv.data(), SfpServices{&ui, loader, &diagnostics});
         app->m_pInstr = std::move(module);  // a module set before start-up is kept
         ui.onDestroyMainWindow = [this] {
             if (CMainWnd* w = app->MainWnd())
@@ -62,7 +63,18 @@ protected:
 
     CMainWnd& Main() { return *app->MainWnd(); }
 
+    // What the program wrote for standard error, one entry a line.
+    std::vector<std::string> DiagnosticLines() const
+    {
+        std::istringstream in(diagnostics.str());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
     AppUserInterface ui;
+    std::ostringstream diagnostics;
     std::unique_ptr<CSfpApp> app;
 
 private:

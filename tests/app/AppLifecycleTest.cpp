@@ -111,29 +111,51 @@ struct OptionCase {
     std::vector<std::string> args;
     std::string labelFile;
     int debug;
+    std::vector<std::string> reported = {};  // the arguments said to be ignored
 };
 
 class AppOptions : public AppFixture, public ::testing::WithParamInterface<OptionCase> {};
 
+// Each unknown argument is reported once, first; without /d nothing else
+// is said, with /d the options as understood come next.
 TEST_P(AppOptions, SetTheLabelFileAndTheDebugFlag)
 {
     const OptionCase& c = GetParam();
     Start(c.args);
     EXPECT_EQ(app->m_conn.m_strLabelFile, c.labelFile);
     EXPECT_EQ(app->m_bDebug, c.debug);
+    std::vector<std::string> said = DiagnosticLines();
+    std::vector<std::string> expected;
+    for (const std::string& arg : c.reported)
+        expected.push_back("cvs7316: ignoring argument '" + arg + "'");
+    if (c.debug) {
+        ASSERT_GT(said.size(), expected.size());
+        EXPECT_EQ(said[expected.size()].rfind("cvs7316: options as understood: debug on; label file ", 0), 0u)
+            << said[expected.size()];
+        said.resize(expected.size());
+    }
+    EXPECT_EQ(said, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AppOptions,
-    ::testing::Values(OptionCase{"None", {}, "cvr7316.lbl", 0}, OptionCase{"LabelWithoutName", {"/l"}, "", 0},
-                      OptionCase{"LabelFollowedByBlanksOnly", {"-l", "", ""}, "", 0},
-                      OptionCase{"LabelJoinedToItsName", {"/lrack.lbl"}, "rack.lbl", 0},
-                      OptionCase{"SlashFormWinsWhenLater", {"-l", "b.lbl", "/l", "a.lbl"}, "a.lbl", 0},
-                      OptionCase{"SlashFormWinsWhenEarlier", {"/l", "a.lbl", "-l", "b.lbl"}, "a.lbl", 0},
-                      OptionCase{"UpperCaseOptionKeepsTheNameCase", {"-L", "Panel.LBL"}, "Panel.LBL", 0},
-                      OptionCase{"FolderInsideTheNameIsNoOption", {"/l", "c:/data/my.lbl"}, "c:/data/my.lbl", 0},
-                      OptionCase{"DebugBeforeTheLabel", {"/d", "-l", "x.lbl"}, "x.lbl", 1},
-                      OptionCase{"DebugHyphenUpperCase", {"-D"}, "cvr7316.lbl", 1}),
+    ::testing::Values(
+        OptionCase{"None", {}, "cvr7316.lbl", 0}, OptionCase{"LabelWithoutName", {"/l"}, "", 0},
+        OptionCase{"LabelFollowedByBlanksOnly", {"-l", "", ""}, "", 0},
+        OptionCase{"LabelJoinedToItsName", {"/lrack.lbl"}, "rack.lbl", 0},
+        OptionCase{"SlashFormWinsWhenLater", {"-l", "b.lbl", "/l", "a.lbl"}, "a.lbl", 0},
+        OptionCase{"SlashFormWinsWhenEarlier", {"/l", "a.lbl", "-l", "b.lbl"}, "a.lbl", 0},
+        OptionCase{"UpperCaseOptionKeepsTheNameCase", {"-L", "Panel.LBL"}, "Panel.LBL", 0},
+        OptionCase{"FolderInsideTheNameIsNoOption", {"/l", "c:/data/my.lbl"}, "c:/data/my.lbl", 0},
+        OptionCase{"DebugBeforeTheLabel", {"/d", "-l", "x.lbl"}, "x.lbl", 1},
+        OptionCase{"DebugHyphenUpperCase", {"-D"}, "cvr7316.lbl", 1},
+        OptionCase{"PathBeginningWithR", {"/l", "/run/media/usb/rack.lbl"}, "/run/media/usb/rack.lbl", 0},
+        OptionCase{"PathBeginningWithD", {"-l", "/data/x.lbl"}, "/data/x.lbl", 0},
+        OptionCase{"NameWithBlanks", {"/l", "/home/me/my racks/a.lbl"}, "/home/me/my racks/a.lbl", 0},
+        OptionCase{"QtOptionAsTheName", {"/l", "-title"}, "-title", 0},
+        OptionCase{
+            "QtOptionsReported", {"-title", "x", "/d", "-reverse"}, "cvr7316.lbl", 1, {"-title", "x", "-reverse"}},
+        OptionCase{"PathAloneReported", {"/run/media/usb/rack.lbl"}, "cvr7316.lbl", 0, {"/run/media/usb/rack.lbl"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- a failed lookup inside a command ----------------------------------------

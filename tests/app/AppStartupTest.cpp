@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
+#include <algorithm>
+
 #include "AppFixture.h"
 #include "model/CPan1Obj.h"
 #include "model/CStatObj.h"
@@ -56,6 +60,41 @@ TEST_F(AppStartup, OptionsSetDebugAndKeepTheLabelFileCase)
     Start({"-D", "/L", "/home/me/Rack.LBL"});
     EXPECT_EQ(app->m_bDebug, 1);
     EXPECT_EQ(app->m_conn.m_strLabelFile, "/home/me/Rack.LBL");
+}
+
+// Qt is given none of the program's arguments, so it neither takes a name
+// away nor changes how it runs.
+TEST_F(AppStartup, QtTakesNoArgument)
+{
+    Start({"/l", "-reverse", "-style", "fusion"});
+    EXPECT_EQ(app->m_conn.m_strLabelFile, "-reverse");
+    EXPECT_FALSE(QGuiApplication::isRightToLeft());
+    EXPECT_EQ(QGuiApplication::arguments().size(), 1);
+    EXPECT_EQ(app->Arguments(), (std::vector<std::string>{"/l", "-reverse", "-style", "fusion"}));
+}
+
+// A label path beginning with /r resets nothing, and /d tells which
+// libraries were loaded from where and that the panel is live.
+TEST_F(AppStartup, DebugTellsWhatStartUpDidOnTheBuiltInBench)
+{
+    StartLive({"/d", "/l", "/run/media/usb/rack.lbl"});
+    ASSERT_TRUE(app->m_pInstr && app->m_pInstr->IsAttached());
+    EXPECT_FALSE(app->m_options.reset);
+    const std::vector<std::string> said = DiagnosticLines();
+    const auto has = [&](const std::string& line) { return std::find(said.begin(), said.end(), line) != said.end(); };
+    EXPECT_TRUE(has("cvs7316: options as understood: debug on; label file \"/run/media/usb/rack.lbl\"; search for "
+                    "the card; identification on; reset off (/d /l /run/media/usb/rack.lbl)"));
+    EXPECT_TRUE(has("cvs7316: loaded libvisa.so from " CVS_LIB_DIR "/libvisa.so"));
+    EXPECT_TRUE(has("cvs7316: loaded cvr7316_32.so from " CVS_LIB_DIR "/cvr7316_32.so"));
+    EXPECT_TRUE(has("cvs7316: cvr7316_init \"GPIB-VXI0::72::INSTR\" with reset off returned 0x00000000"));
+    EXPECT_EQ(said.back(), "cvs7316: card chosen: \"GPIB-VXI0::72::INSTR\", card number 1, slot 5, logical address "
+                           "72, interface GPIB-VXI (3); panel live");
+}
+
+TEST_F(AppStartup, WithoutDebugNothingIsSaid)
+{
+    StartLive({"/l", "/run/media/usb/rack.lbl", "/n"});
+    EXPECT_EQ(diagnostics.str(), "");
 }
 
 TEST_F(AppStartup, ExitTearsDownPanelsThenModule)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,15 +39,17 @@ public:
     std::unique_ptr<fw::DynamicLibrary> Load(const std::string& name) override
     {
         asked.push_back(name);
-        if (std::find(m_refused.begin(), m_refused.end(), name) != m_refused.end())
+        m_refusedLast = std::find(m_refused.begin(), m_refused.end(), name) != m_refused.end();
+        if (m_refusedLast)
             return nullptr;
         return m_system.Load(name);
     }
-    std::string LastError() const override { return m_system.LastError(); }
+    std::string LastError() const override { return m_refusedLast ? "taken away" : m_system.LastError(); }
     std::vector<std::string> asked;
 
 private:
     std::vector<std::string> m_refused;
+    bool m_refusedLast = false;
     fw::SystemLibraryLoader m_system;
 };
 
@@ -358,6 +361,104 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SwitchboxNeverAnswersNone", "never_none.yaml", "", {}, NonLive(res::IDS_NOT_FOUND)},
         Case{"CardQueryTimesOut", "card_query_timeout.yaml", "", {}, NonLive(res::IDS_NOT_FOUND)},
         Case{"IdentificationTimesOut", "idn_timeout.yaml", "", {}, Live(kVxi72, 5, 72, 1, 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What /d tells of a discovery: every line, each matched as a whole by a
+// regular expression.
+struct LogCase {
+    const char* name;
+    Case run;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DiscoveryLog : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(DiscoveryLog, TellsEachStep)
+{
+    const LogCase& c = GetParam();
+    const auto report = RunInChild([&] { return RunCase(c.run, kBenches / c.run.bench); });
+    ASSERT_TRUE(report);
+    std::istringstream in(Parse(*report).log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), c.lines.size()) << Parse(*report).log;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex("cvs7316: " + c.lines[i])))
+            << "line " << i << ": " << lines[i] << "\nexpected: " << c.lines[i];
+}
+
+const std::string kLoadedVisa = "loaded libvisa\\.so from /.+/libvisa\\.so";
+const std::string kLoadedDriver = "loaded cvr7316_32\\.so from /.+/cvr7316_32\\.so";
+const std::string kSearch = "viFindRsrc \"\\?\\*INSTR\" found ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Benches, DiscoveryLog,
+    ::testing::Values(
+        LogCase{"NoVisaLibrary",
+                {"", "one_gpib_vxi.yaml", "", {}, {}, {"libvisa.so", "libvisa.so.0"}},
+                {"cannot load libvisa\\.so: taken away", "cannot load libvisa\\.so\\.0: taken away",
+                 "message \"Could not find VISA\\.DLL\\.  Creating non live panel\\.\"", "panel non-live"}},
+        LogCase{"NoDriver",
+                {"", "one_gpib_vxi.yaml", "", {}, {}, {"cvr7316_32.so"}},
+                {kLoadedVisa, "cannot load cvr7316_32\\.so: taken away",
+                 "message \"Could not find the instrument driver dll\\.  Creating non live panel\\.\"",
+                 "panel non-live"}},
+        LogCase{"OneAmongOthers",
+                {"", "mixed.yaml", "", {}, {}},
+                {kLoadedVisa, kLoadedDriver, kSearch + "4 resources",
+                 "resource \"GPIB0::22::INSTR\" skipped: interface GPIB \\(1\\), \\*IDN\\? reply "
+                 "\"OTHERCO,SCOPE,0,1\\.0\\\\x0A\" is no switchbox",
+                 "resource \"VXI0::16::INSTR\" skipped: interface VXI \\(2\\), manufacturer id 0xF00, model code 0x100",
+                 "resource \"GPIB0::5::INSTR\" skipped: open returned 0xBFFF[0-9A-F]{4}",
+                 "resource \"GPIB-VXI0::72::INSTR\" taken: interface GPIB-VXI \\(3\\), manufacturer id 0xFFF, model "
+                 "code 0x228",
+                 "connecting to \"GPIB-VXI0::72::INSTR\", the only candidate",
+                 "\"GPIB-VXI0::72::INSTR\": slot 5, logical address 72, interface GPIB-VXI \\(3\\)",
+                 "cvr7316_init \"GPIB-VXI0::72::INSTR\" with reset off returned 0x00000000",
+                 "card chosen: \"GPIB-VXI0::72::INSTR\", card number 1, slot 5, logical address 72, interface "
+                 "GPIB-VXI \\(3\\); panel live"}},
+        LogCase{"SwitchboxWithReset",
+                {"", "switchbox_2_5.yaml", "/r", {{fw::IDOK, 1}}, {}},
+                {kLoadedVisa, kLoadedDriver, kSearch + "1 resource",
+                 "resource \"GPIB0::9::INSTR\" taken: interface GPIB \\(1\\), switchbox \"[^\"]+\", card 2 answered "
+                 "\"CORVANTA,R7316[^\"]*\"",
+                 "connecting to \"GPIB0::9::INSTR\", the only candidate",
+                 "\"GPIB0::9::INSTR\": slot -1, logical address 10900, interface GPIB \\(1\\)",
+                 "cvr7316_init \"GPIB0::9::INSTR\" with reset on \\(/r\\) returned 0x00000000",
+                 "card chosen: \"GPIB0::9::INSTR\", card number 5, slot -1, logical address 10900, interface GPIB "
+                 "\\(1\\); panel live"}},
+        LogCase{"DirectVxiIsReset",
+                {"", "vxi.yaml", "", {}, {}},
+                {kLoadedVisa, kLoadedDriver, kSearch + "1 resource",
+                 "resource \"VXI0::24::INSTR\" taken: interface VXI \\(2\\), manufacturer id 0xFFF, model code 0x228",
+                 "connecting to \"VXI0::24::INSTR\", the only candidate",
+                 "\"VXI0::24::INSTR\": slot 2, logical address 24, interface VXI \\(2\\)",
+                 "cvr7316_init \"VXI0::24::INSTR\" with reset on \\(direct VXI\\) returned 0x00000000",
+                 "card chosen: \"VXI0::24::INSTR\", card number 1, slot 2, logical address 24, interface VXI "
+                 "\\(2\\); panel live"}},
+        LogCase{"NoIdentCancelled",
+                {"", "mixed.yaml", "-N", {}, {}},
+                {kLoadedVisa, kLoadedDriver, kSearch + "4 resources",
+                 "resource \"GPIB0::22::INSTR\" taken: interface GPIB \\(1\\), not identified \\(/n\\)",
+                 "resource \"VXI0::16::INSTR\" taken: interface VXI \\(2\\), not identified \\(/n\\)",
+                 "resource \"GPIB0::5::INSTR\" skipped: open returned 0xBFFF[0-9A-F]{4}",
+                 "resource \"GPIB-VXI0::72::INSTR\" taken: interface GPIB-VXI \\(3\\), not identified \\(/n\\)",
+                 "asking the user to choose among 3 candidates", "the choice was cancelled", "panel non-live"}},
+        LogCase{"DirectUnknownResource",
+                {"", "one_gpib_vxi.yaml", "-a gpib0::3::instr", {}, {}},
+                {kLoadedVisa, kLoadedDriver, "opening \"GPIB0::3::INSTR\" directly \\(/a\\), without a search",
+                 "\"GPIB0::3::INSTR\": slot -1, logical address -1, interface \\(0\\), open returned 0xBFFF[0-9A-F]{4}",
+                 "cvr7316_init \"GPIB0::3::INSTR\" with reset off returned 0xBFFF[0-9A-F]{4}", "panel non-live"}},
+        LogCase{"NothingFound",
+                {"", "empty.yaml", "", {}, {}},
+                {kLoadedVisa, kLoadedDriver, "viFindRsrc .* returned 0xBFFF[0-9A-F]{4}",
+                 "message \"Did not find instrument\\.  Creating non live panel\\.\"", "panel non-live"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The library names tried, in order, and never a path.
