@@ -1,6 +1,7 @@
 #include "app/Usage.h"
 
 #include "cvs/Version.h"
+#include "model/DefaultLabelFile.h"
 
 std::string UsageText(const std::string& helpPage)
 {
@@ -10,7 +11,9 @@ std::string UsageText(const std::string& helpPage)
            "Options are a slash or a hyphen and one letter, either case, each an argument\n"
            "of its own. The text of /l and /a follows in the same argument (/lrack.lbl) or\n"
            "is the whole next argument, blanks included, and is never read as an option.\n"
-           "  /l FILE      read the channel labels from FILE instead of cvr7316.lbl\n"
+           "  /l FILE      read the channel labels from FILE instead of " +
+           std::string(kDefaultLabelFile) +
+           "\n"
            "  /a RESOURCE  open this VISA resource directly, without a search\n"
            "  /n           offer every instrument found without identifying it, always ask\n"
            "  /r           have the driver reset the card when it opens it\n"
@@ -21,7 +24,9 @@ std::string UsageText(const std::string& helpPage)
            "Of /l and /a the first slash form counts, the first hyphen form only when\n"
            "there is no slash form. Other arguments are reported and ignored.\n"
            "\n"
-           "Label file: plain text read once at start-up (cvr7316.lbl in the current\n"
+           "Label file: plain text read once at start-up (" +
+           kDefaultLabelFile +
+           " in the current\n"
            "folder unless /l names another); CHANn[common|NC|NO] sets the three labels of\n"
            "channel n (0-63), [address] starts a section for one card, // a comment.\n"
            "\n"
