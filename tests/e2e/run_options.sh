@@ -37,10 +37,12 @@ for opt in --help --version; do
   fi
 done
 grep -q '^Usage: cvs7316 ' "$ART/out--help.log" || fail "--help printed no usage"
-for text in '/l FILE' '/a RESOURCE' '/n ' '/r ' '/d ' 'VISA_SIM_BENCH' 'VISA_SIM_STATE' 'Label file' \
-  "Help page: $BIN_DIR/cvr7316.hlp"; do
+for text in '/l FILE' '/a RESOURCE' '/n ' '/r ' '/d ' 'VISA_SIM_BENCH' 'VISA_SIM_STATE' 'Label file'; do
   grep -qF -- "$text" "$ART/out--help.log" || fail "--help does not mention '$text'"
 done
+# The help page named is the one the help command opens.
+help_page=$(sed -n 's/^Help page: //p' "$ART/out--help.log")
+[ -f "$help_page" ] || fail "--help names the help page '$help_page', which is not there"
 [ "$(cat "$ART/out--version.log")" = "cvs7316 $VERSION" ] || fail "--version printed '$(cat "$ART/out--version.log")'"
 echo "e2e: --help and --version answer with no display and no library"
 
