@@ -13,7 +13,7 @@
 
 namespace visasim {
 
-enum class DeviceKind { R7316, Switchbox, Instrument, VxiDevice };
+enum class DeviceKind { R7316, Switchbox, Instrument, VxiDevice, Echo };
 
 inline constexpr const char* kR7316Idn = "CORVANTA,R7316A,0,A.08.00";
 
@@ -78,6 +78,7 @@ struct BenchResource {
 struct Bench {
     double tmoScale = 1.0;
     std::vector<BenchResource> resources;
+    std::vector<std::string> lan;  // LAN resource names viFindRsrc lists as well
 };
 
 }  // namespace visasim

@@ -1,5 +1,6 @@
 #include "BenchParser.h"
 
+#include "lan/LanResourceName.h"
 #include "visa/visa.h"
 
 #include <yaml-cpp/depthguard.h>
@@ -104,7 +105,9 @@ DeviceKind Kind(const YAML::Node& node)
         return DeviceKind::Instrument;
     if (text == "vxi-device")
         return DeviceKind::VxiDevice;
-    Fail(node, "unknown type '" + text + "' (r7316, switchbox, instrument or vxi-device)");
+    if (text == "echo")
+        return DeviceKind::Echo;
+    Fail(node, "unknown type '" + text + "' (r7316, switchbox, instrument, vxi-device or echo)");
 }
 
 bool IsVxi(const ResourceName& name)
@@ -145,7 +148,7 @@ const std::vector<Key>& ResourceKeys()
              r.cardNumber = static_cast<int>(Integer(n, "card_number", 1, 99));
          }},
         {"idn",
-         {K::R7316, K::Switchbox, K::Instrument},
+         {K::R7316, K::Switchbox, K::Instrument, K::Echo},
          [](const YAML::Node& n, BenchResource& r) { r.idn = Scalar(n, "idn"); }},
         {"macro_en",
          {},
@@ -256,6 +259,8 @@ const char* KindName(DeviceKind kind)
         return "instrument";
     case DeviceKind::VxiDevice:
         return "vxi-device";
+    case DeviceKind::Echo:
+        return "echo";
     }
     return "";
 }
@@ -280,6 +285,9 @@ BenchResource NewResource(const ResourceName& name, DeviceKind kind)
     case DeviceKind::VxiDevice:
         r.manfId = 0xF00;
         r.modelCode = 0x100;
+        break;
+    case DeviceKind::Echo:
+        r.idn = "OTHERCO,ECHO,0,1.0";
         break;
     }
     return r;
@@ -327,6 +335,23 @@ BenchResource ParseResource(const YAML::Node& node)
     return r;
 }
 
+// LAN resources are reached through the network, not simulated: the bench
+// only names them so that a search lists them.
+std::vector<std::string> LanNames(const YAML::Node& node)
+{
+    if (!node.IsSequence())
+        Fail(node, "'lan' must be a list of TCPIP resource names");
+    std::vector<std::string> names;
+    for (const auto& item : node) {
+        const std::string text = Scalar(item, "lan");
+        const auto name = ParseLanResourceName(text);
+        if (!name)
+            Fail(item, "'" + text + "' is no TCPIP INSTR or SOCKET resource name");
+        names.push_back(name->Canonical());
+    }
+    return names;
+}
+
 }  // namespace
 
 Bench DefaultBench()
@@ -334,7 +359,7 @@ Bench DefaultBench()
     BenchResource card = NewResource(*ParseResourceName("GPIB-VXI0::72::INSTR"), DeviceKind::R7316);
     card.slot = 5;
     card.cardNumber = card.la % 8 + 1;
-    return Bench{1.0, {card}};
+    return Bench{1.0, {card}, {}};
 }
 
 Bench ParseBench(const std::string& yamlText)
@@ -374,8 +399,10 @@ Bench ParseBench(const std::string& yamlText)
                     Fail(item, "resource '" + r.name.Canonical() + "' is listed twice");
                 bench.resources.push_back(std::move(r));
             }
+        } else if (key == "lan") {
+            bench.lan = LanNames(entry.second);
         } else {
-            Fail(entry.first, "unknown key '" + key + "' (tmo_scale or resources)");
+            Fail(entry.first, "unknown key '" + key + "' (tmo_scale, resources or lan)");
         }
     }
     if (!root["resources"])

@@ -70,6 +70,25 @@ SimDevice::SimDevice(BenchResource config) : m_config(std::move(config)), m_name
                 addCard(number);
     for (const QueuedError& e : m_config.faults.errors)
         QueueError(e.code, e.message);
+    if (m_config.kind == DeviceKind::Echo)
+        m_echo = std::make_unique<EchoInstrument>(m_config.idn);
+}
+
+std::optional<std::string> SimDevice::AwaitLateReply(std::chrono::steady_clock::time_point deadline)
+{
+    return m_echo ? m_echo->AwaitLateReply(deadline) : std::nullopt;
+}
+
+void SimDevice::Clear()
+{
+    if (m_echo)
+        m_echo->Clear();
+}
+
+void SimDevice::SetServiceRequestHandler(std::function<void()> handler)
+{
+    if (m_echo)
+        m_echo->SetServiceRequestHandler(std::move(handler));
 }
 
 SimDevice::WriteResult SimDevice::Write(std::string_view message)
@@ -81,6 +100,8 @@ SimDevice::WriteResult SimDevice::Write(std::string_view message)
         return {true, {}};
     if (faults.timeoutOn && StartsWithNoCase(TrimFront(message), *faults.timeoutOn))
         return {true, {}};
+    if (m_echo)
+        return {false, m_echo->Write(message)};
 
     std::string reply;
     for (const ScpiCommand& cmd : SplitMessage(message)) {
@@ -106,6 +127,8 @@ bool SimDevice::ReadTimesOut()
 
 std::uint8_t SimDevice::StatusByte()
 {
+    if (m_echo)
+        return m_echo->StatusByte(true);
     std::lock_guard lock(m_mutex);
     return m_errors.empty() ? 0 : 4;
 }

@@ -5,11 +5,14 @@
 #pragma once
 
 #include "Bench.h"
+#include "EchoInstrument.h"
 #include "RelayCard.h"
 #include "ScpiParser.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,6 +38,14 @@ public:
     // Counts the read; true when this is the read a fault makes time out.
     bool ReadTimesOut();
     std::uint8_t StatusByte();
+
+    // Replies that come later than the write that asked for them (the echo
+    // instrument's slow reply): waits until `deadline`, nullopt when none.
+    std::optional<std::string> AwaitLateReply(std::chrono::steady_clock::time_point deadline);
+    // Device clear: drops what the instrument holds of unfinished messages.
+    void Clear();
+    // Called on the device's own thread when it requests service.
+    void SetServiceRequestHandler(std::function<void()> handler);
 
     // Register access at an offset of the card's A16 page. Width 1, 2 or 4.
     // Returns a VISA status.
@@ -73,6 +84,7 @@ private:
     std::uint16_t m_scratch = 0;
     unsigned long m_reads = 0;
     unsigned long m_writes = 0;
+    std::unique_ptr<EchoInstrument> m_echo;  // echo type only
 };
 
 }  // namespace visasim

@@ -1,0 +1,66 @@
+// The VXI-11 links of a server and the device locks they hold. A link is
+// one client's channel to one device; a device's lock is held by at most
+// one link, and a link that does not hold it may not use a locked device.
+#pragma once
+
+#include "SimDevice.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace benchserver {
+
+struct Link {
+    Link(long i, int c, std::string name, std::shared_ptr<visasim::SimDevice> d)
+        : id(i), connection(c), deviceName(std::move(name)), device(std::move(d))
+    {
+    }
+
+    const long id;
+    const int connection;  // the core channel connection that made it
+    const std::string deviceName;
+    const std::shared_ptr<visasim::SimDevice> device;
+    std::atomic<bool> aborted{false};  // set by device_abort, taken by the operation it stops
+
+    std::mutex mutex;     // guards everything below
+    std::string input;    // bytes of a message whose END has not come
+    std::string pending;  // reply bytes not read yet
+    bool srqEnabled = false;
+    std::string srqHandle;
+};
+
+class LinkTable {
+public:
+    std::shared_ptr<Link> Create(int connection, std::string deviceName, std::shared_ptr<visasim::SimDevice> device);
+    std::shared_ptr<Link> Find(long id) const;
+    // Removes the link and drops the lock it held; false when there is none.
+    bool Destroy(long id);
+    std::vector<long> LinksOf(int connection) const;
+    std::vector<std::shared_ptr<Link>> LinksTo(const visasim::SimDevice* device) const;
+    std::size_t Count() const;
+
+    // VXI-11 error codes. Lock waits up to `timeout` for another link's
+    // lock when `wait` is set; an abort of the link ends the wait.
+    long Lock(Link& link, bool wait, std::chrono::milliseconds timeout);
+    long Unlock(const Link& link);
+    // Whether `link` may use its device: free, or locked by itself.
+    long Access(Link& link, bool wait, std::chrono::milliseconds timeout);
+    bool Holds(const Link& link) const;
+
+private:
+    long WaitFree(std::unique_lock<std::mutex>& lock, Link& link, bool wait, std::chrono::milliseconds timeout);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_unlocked;
+    std::map<long, std::shared_ptr<Link>> m_links;
+    std::map<const visasim::SimDevice*, long> m_holders;
+    long m_nextId = 1;
+};
+
+}  // namespace benchserver
