@@ -1,5 +1,6 @@
 #include "Vxi11Server.h"
 
+#include "lan/RpcServe.h"
 #include "lan/Vxi11Codes.h"
 #include "vxi11.h"
 #include "vxi11_intr.h"
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <rpc/pmap_clnt.h>
-#include <rpc/svc_auth.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -165,45 +165,10 @@ void Vxi11Server::AcceptLoop(int listenFd)
 
 void Vxi11Server::Serve(std::shared_ptr<Connection> connection, int fd)
 {
-    SVCXPRT* xprt = svc_fd_create(fd, 0, 0);
-    if (!xprt) {
-        ::close(fd);
-        return;
-    }
     t_connection = connection.get();
-    bool alive = true;
-    while (alive && !m_stop) {
-        if (!net::WaitReadable(fd, kPoll))
-            continue;
-        for (;;) {
-            rpc_msg message{};
-            char credentials[3 * MAX_AUTH_BYTES];
-            message.rm_call.cb_cred.oa_base = credentials;
-            message.rm_call.cb_verf.oa_base = credentials + MAX_AUTH_BYTES;
-            svc_req request{};
-            request.rq_clntcred = credentials + 2 * MAX_AUTH_BYTES;
-            if (SVC_RECV(xprt, &message)) {
-                request.rq_xprt = xprt;
-                request.rq_prog = message.rm_call.cb_prog;
-                request.rq_vers = message.rm_call.cb_vers;
-                request.rq_proc = message.rm_call.cb_proc;
-                request.rq_cred = message.rm_call.cb_cred;
-                const auth_stat why = _authenticate(&request, &message);
-                if (why == AUTH_OK)
-                    Dispatch(request, xprt);
-                else
-                    svcerr_auth(xprt, why);
-            }
-            const xprt_stat state = SVC_STAT(xprt);
-            if (state == XPRT_DIED)
-                alive = false;
-            if (state != XPRT_MOREREQS)
-                break;
-        }
-    }
+    visasim::rpc::ServeConnection(fd, m_stop, [this](svc_req& request, SVCXPRT* xprt) { Dispatch(request, xprt); });
     EndConnection(*connection);
     t_connection = nullptr;
-    SVC_DESTROY(xprt);  // closes the socket
 }
 
 void Vxi11Server::Dispatch(svc_req& request, SVCXPRT* xprt)

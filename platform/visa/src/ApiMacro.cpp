@@ -105,6 +105,8 @@ extern "C" VI_API ViStatus viCVMacro(ViSession vi, void* records, ViUInt32 count
     const auto session = FindSession(vi, SessionKind::Instrument);
     if (!session)
         return VI_ERROR_INV_OBJECT;
+    if (!session->device)
+        return VI_ERROR_NSUP_OPER;
     if (const auto& status = session->device->Config().faults.macroStatus)
         return *status;
     if (count <= 1)

@@ -1,6 +1,8 @@
 // Message-based I/O: each write is one complete message; its reply waits in
 // the session until read.
 #include "ApiSupport.h"
+#include "lan/LanLink.h"
+#include "lan/LanSession.h"
 
 #include <algorithm>
 
@@ -14,7 +16,7 @@ ViStatus MessageSession(ViSession vi, std::shared_ptr<Session>& out)
     out = FindSession(vi, SessionKind::Instrument);
     if (!out)
         return VI_ERROR_INV_OBJECT;
-    return out->device->IsMessageBased() ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+    return out->lan || out->device->IsMessageBased() ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
 }
 
 ViUInt32 TimeoutOf(Session& s)
@@ -42,6 +44,8 @@ VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 re
         return status;
     if (!buf && cnt)
         return VI_ERROR_USER_BUF;
+    if (s->lan)
+        return lan::Write(*s, buf, cnt, retCnt);
     const std::string_view message(reinterpret_cast<const char*>(buf), buf ? cnt : 0);
     SimDevice::WriteResult result = s->device->Write(message);
     if (result.timedOut)
@@ -65,6 +69,8 @@ VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
         return status;
     if (!buf && cnt)
         return VI_ERROR_USER_BUF;
+    if (s->lan)
+        return lan::Read(*s, buf, cnt, retCnt);
     const bool faulted = s->device->ReadTimesOut();
     {
         std::lock_guard lock(s->mutex);
@@ -101,6 +107,8 @@ VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask)
         return VI_ERROR_INV_MASK;
     constexpr ViUInt16 kDropInput = VI_READ_BUF | VI_READ_BUF_DISCARD | VI_IO_IN_BUF | VI_IO_IN_BUF_DISCARD;
     if (mask & kDropInput) {
+        if (s->lan)
+            s->lan->DiscardInput();
         std::lock_guard lock(s->mutex);
         s->pending.clear();
     }
@@ -112,6 +120,8 @@ VI_API ViStatus viClear(ViSession vi)
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
         return status;
+    if (s->lan)
+        return lan::Clear(*s);
     std::lock_guard lock(s->mutex);
     s->pending.clear();
     return VI_SUCCESS;
@@ -124,6 +134,8 @@ VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status)
         return st;
     if (!status)
         return VI_ERROR_USER_BUF;
+    if (s->lan)
+        return lan::ReadStatusByte(*s, status);
     *status = s->device->StatusByte();
     return VI_SUCCESS;
 }

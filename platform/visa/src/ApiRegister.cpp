@@ -25,7 +25,7 @@ ViStatus RegisterSession(ViSession vi, std::shared_ptr<Session>& out)
     out = FindSession(vi, SessionKind::Instrument);
     if (!out)
         return VI_ERROR_INV_OBJECT;
-    return out->device->HasRegisters() ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+    return out->device && out->device->HasRegisters() ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
 }
 
 ViStatus In(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUInt32& value)

@@ -5,6 +5,7 @@
 #include "FindExpression.h"
 #include "ResourceName.h"
 #include "StatusText.h"
+#include "lan/LanSession.h"
 
 #include <cstdio>
 
@@ -65,6 +66,9 @@ VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, V
         if (expression->Matches(device->Name()))
             found.push_back(device->Name());
     }
+    for (const std::string& name : lan::ListedResources(Library::Instance().LanNames()))
+        if (expression->Matches(name))
+            found.push_back(name);
     if (found.empty())
         return VI_ERROR_RSRC_NFOUND;
     if (retCnt)
@@ -97,6 +101,11 @@ VI_API ViStatus viFindNext(ViFindList vi, ViChar desc[])
 
 VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum)
 {
+    if (const auto lanName = rsrcName ? ParseLanResourceName(rsrcName) : std::nullopt) {
+        if (!FindSession(rmSesn, SessionKind::ResourceManager))
+            return VI_ERROR_INV_OBJECT;
+        return viParseRsrcEx(rmSesn, rsrcName, intfType, intfNum, VI_NULL, VI_NULL, VI_NULL);
+    }
     ResourceName name;
     if (const ViStatus status = ParseName(rmSesn, rsrcName, name); status != VI_SUCCESS)
         return status;
@@ -110,6 +119,21 @@ VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 in
 VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum,
                               ViChar rsrcClass[], ViChar expandedUnaliasedName[], ViChar aliasIfExists[])
 {
+    if (const auto lanName = rsrcName ? ParseLanResourceName(rsrcName) : std::nullopt) {
+        if (!FindSession(rmSesn, SessionKind::ResourceManager))
+            return VI_ERROR_INV_OBJECT;
+        if (intfType)
+            *intfType = VI_INTF_TCPIP;
+        if (intfNum)
+            *intfNum = lanName->board;
+        if (rsrcClass)
+            CopyText(lanName->socket ? "SOCKET" : "INSTR", rsrcClass);
+        if (expandedUnaliasedName)
+            CopyText(lanName->Canonical(), expandedUnaliasedName);
+        if (aliasIfExists)
+            CopyText("", aliasIfExists);
+        return VI_SUCCESS;
+    }
     ResourceName name;
     if (const ViStatus status = ParseName(rmSesn, rsrcName, name); status != VI_SUCCESS)
         return status;
@@ -126,17 +150,32 @@ VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 /*timeout*/, ViPSession vi)
+VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession vi)
 {
     if (vi)
         *vi = VI_NULL;
     ResourceName parsed;
-    if (const ViStatus status = ParseName(sesn, name, parsed); status != VI_SUCCESS)
-        return status;
+    const auto lanName = name ? ParseLanResourceName(name) : std::nullopt;
+    if (lanName && !FindSession(sesn, SessionKind::ResourceManager))
+        return VI_ERROR_INV_OBJECT;
+    if (!lanName)
+        if (const ViStatus status = ParseName(sesn, name, parsed); status != VI_SUCCESS)
+            return status;
     if ((mode & ~kAccessBits) || ((mode & VI_EXCLUSIVE_LOCK) && (mode & VI_SHARED_LOCK)))
         return VI_ERROR_INV_ACC_MODE;
     if (!vi)
         return VI_ERROR_USER_BUF;
+    if (lanName) {
+        // A LAN name needs no listing: it is opened where it says.
+        std::shared_ptr<lan::LanLink> link;
+        if (const ViStatus status = lan::OpenLink(*lanName, timeout, link); status != VI_SUCCESS)
+            return status;
+        auto session = Library::Instance().Sessions().Add(SessionKind::Instrument, sesn);
+        std::lock_guard lock(session->mutex);
+        session->lan = std::move(link);
+        *vi = session->id;
+        return VI_SUCCESS;
+    }
     auto device = Library::Instance().FindDevice(parsed);
     if (!device || device->Config().faults.failOpen)
         return VI_ERROR_RSRC_NFOUND;

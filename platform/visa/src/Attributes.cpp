@@ -2,6 +2,7 @@
 
 #include "ApiSupport.h"
 #include "Library.h"
+#include "lan/LanSession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,6 +66,10 @@ ViStatus GetCommon(Session& s, ViAttr attribute, void* out)
 
 ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
 {
+    if (s.lan) {
+        const ViStatus status = lan::GetAttribute(s, attribute, out);
+        return status == VI_ERROR_NSUP_ATTR ? GetCommon(s, attribute, out) : status;
+    }
     const SimDevice& device = *s.device;
     const BenchResource& config = device.Config();
     const auto& failing = config.faults.attrFail;
@@ -207,7 +212,10 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
         return VI_SUCCESS;
     }
     if (s.kind == SessionKind::Instrument) {
-        const bool message = s.device->IsMessageBased();
+        if (s.lan)
+            if (const ViStatus status = lan::SetAttribute(s, attribute, value); status != VI_ERROR_NSUP_ATTR)
+                return status;
+        const bool message = s.lan || s.device->IsMessageBased();
         switch (attribute) {
         case VI_ATTR_TMO_VALUE:
             s.timeout = static_cast<ViUInt32>(value);

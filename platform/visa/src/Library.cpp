@@ -48,6 +48,7 @@ void Library::Load()
     }
     m_tmoScale = bench.tmoScale;
     std::lock_guard lock(m_devicesMutex);
+    m_lanNames = bench.lan;
     m_byName.reserve(bench.resources.size());
     for (BenchResource& r : bench.resources) {
         auto device = std::make_shared<SimDevice>(std::move(r));
@@ -61,6 +62,12 @@ std::vector<std::shared_ptr<SimDevice>> Library::Devices()
 {
     std::lock_guard lock(m_devicesMutex);
     return m_devices;
+}
+
+std::vector<std::string> Library::LanNames()
+{
+    std::lock_guard lock(m_devicesMutex);
+    return m_lanNames;
 }
 
 std::shared_ptr<SimDevice> Library::FindDevice(const ResourceName& name)

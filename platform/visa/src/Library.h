@@ -28,6 +28,8 @@ public:
     bool BenchReady();
 
     std::vector<std::shared_ptr<SimDevice>> Devices();
+    // The LAN resource names the bench lists.
+    std::vector<std::string> LanNames();
     // Constant time: a hash of the canonical names.
     std::shared_ptr<SimDevice> FindDevice(const ResourceName& name);
     SessionTable& Sessions() { return m_sessions; }
@@ -53,6 +55,7 @@ private:
     std::mutex m_devicesMutex;                                             // guards m_devices against Release
     std::vector<std::shared_ptr<SimDevice>> m_devices;                     // in bench order
     std::unordered_map<std::string, std::shared_ptr<SimDevice>> m_byName;  // by canonical name
+    std::vector<std::string> m_lanNames;
     SessionTable m_sessions;
 };
 

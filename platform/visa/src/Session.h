@@ -14,6 +14,10 @@
 
 namespace visasim {
 
+namespace lan {
+class LanLink;
+}
+
 enum class SessionKind { ResourceManager, Instrument, FindList };
 
 // The one A16 window a session may map; peek and poke take addresses of
@@ -36,6 +40,7 @@ struct Session {
 
     // Instrument sessions
     std::shared_ptr<SimDevice> device;
+    std::shared_ptr<lan::LanLink> lan;  // a LAN resource: its link, and no device
     ViUInt32 timeout = 2000;
     ViUInt8 termChar = 0x0A;
     bool termCharEnabled = false;

@@ -34,6 +34,7 @@ const char* StatusText(ViStatus status)
         {VI_ERROR_HNDLR_NINSTALLED, "VI_ERROR_HNDLR_NINSTALLED: No handler is installed for the event."},
         {VI_ERROR_BERR, "VI_ERROR_BERR: Bus error during the transfer."},
         {VI_ERROR_IO, "VI_ERROR_IO: An I/O error occurred."},
+        {VI_ERROR_CONN_LOST, "VI_ERROR_CONN_LOST: The connection for the session has been lost."},
         {VI_ERROR_INV_SPACE, "VI_ERROR_INV_SPACE: Invalid address space."},
         {VI_ERROR_INV_OFFSET, "VI_ERROR_INV_OFFSET: Invalid offset."},
         {VI_ERROR_INV_SIZE, "VI_ERROR_INV_SIZE: Invalid size of window."},

@@ -110,6 +110,18 @@ extern "C" {
 #define VI_ATTR_RSRC_MANF_NAME 0xBFFF0174u      /* ViString */
 #define VI_ATTR_RSRC_MANF_ID 0x3FFF0175u        /* ViUInt16 */
 #define VI_ATTR_INTF_NUM 0x3FFF0176u            /* ViUInt16 */
+#define VI_ATTR_TCPIP_ADDR 0xBFFF0195u          /* ViString */
+#define VI_ATTR_TCPIP_HOSTNAME 0xBFFF0196u      /* ViString */
+#define VI_ATTR_TCPIP_PORT 0x3FFF0197u          /* ViUInt16 */
+#define VI_ATTR_TCPIP_DEVICE_NAME 0xBFFF0199u   /* ViString */
+#define VI_ATTR_TCPIP_NODELAY 0x3FFF019Au       /* ViBoolean */
+#define VI_ATTR_TCPIP_KEEPALIVE 0x3FFF019Bu     /* ViBoolean */
+
+/* Values of VI_ATTR_IO_PROT */
+#define VI_PROT_NORMAL 1
+#define VI_PROT_FDC 2
+#define VI_PROT_HS488 3
+#define VI_PROT_4882_STRS 4
 
 /* GPIB secondary address of a device that has none */
 #define VI_NO_SEC_ADDR 0xFFFF

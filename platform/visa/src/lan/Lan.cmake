@@ -31,7 +31,7 @@ set_source_files_properties(
 
 # The XDR routines and headers both ends need.
 add_library(visa_vxi11 STATIC ${vxi11_out}/vxi11_xdr.c ${vxi11_out}/vxi11_intr_xdr.c ${vxi11_generated}
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/Net.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/Net.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/RpcServe.cpp)
 target_include_directories(visa_vxi11 PUBLIC ${vxi11_out} ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(visa_vxi11 PUBLIC PkgConfig::TIRPC)
 set_target_properties(visa_vxi11 PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
@@ -40,3 +40,12 @@ set_target_properties(visa_vxi11 PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIB
 add_library(visa_vxi11_server OBJECT ${vxi11_out}/vxi11_svc.c)
 target_link_libraries(visa_vxi11_server PUBLIC visa_vxi11)
 set_target_properties(visa_vxi11_server PROPERTIES C_VISIBILITY_PRESET hidden)
+
+# The library's LAN transports, and the interrupt channel's dispatch.
+target_sources(visa PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/InterruptChannel.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/LanSession.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/SocketLink.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/Vxi11Link.cpp
+  ${vxi11_out}/vxi11_intr_svc.c)
+target_link_libraries(visa PRIVATE visa_vxi11)

@@ -1,0 +1,42 @@
+// The library's end of a VXI-11 interrupt channel: a small RPC server the
+// instrument server connects back to, which runs a handler for each
+// service request it is sent.
+#pragma once
+
+#include "Net.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace visasim::lan {
+
+class InterruptChannel {
+public:
+    // Listens on `local` (the address the server reaches this host by), on
+    // any free port; nullptr when it cannot.
+    static std::unique_ptr<InterruptChannel> Listen(const sockaddr_in& local);
+    ~InterruptChannel();
+    InterruptChannel(const InterruptChannel&) = delete;
+    InterruptChannel& operator=(const InterruptChannel&) = delete;
+
+    const sockaddr_in& Address() const { return m_address; }
+    void SetHandler(std::function<void()> handler);
+    // Runs the handler; called for each request that arrives.
+    void Fire();
+
+private:
+    InterruptChannel(net::Fd listener, sockaddr_in address);
+    void Run();
+
+    net::Fd m_listener;
+    sockaddr_in m_address;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;  // guards the handler
+    std::function<void()> m_handler;
+    std::thread m_thread;
+};
+
+}  // namespace visasim::lan
