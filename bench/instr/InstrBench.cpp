@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "cvr7316/cvr7316.h"
 #include "LiveModule.h"
@@ -46,16 +47,21 @@ public:
     void DirectWrite(const std::string& command)
     {
         ViUInt32 written = 0;
-        m_write(m_vi, reinterpret_cast<ViConstBuf>(command.data()), ViUInt32(command.size()), &written);
+        if (m_write(m_vi, reinterpret_cast<ViConstBuf>(command.data()), ViUInt32(command.size()), &written) <
+            VI_SUCCESS)
+            m_failed = true;
     }
     void DirectQuery(const std::string& command)
     {
         DirectWrite(command);
         ViByte reply[CVR7316_TEXT_LEN];
         ViUInt32 got = 0;
-        m_read(m_vi, reply, sizeof reply, &got);
+        if (m_read(m_vi, reply, sizeof reply, &got) < VI_SUCCESS)
+            m_failed = true;
         benchmark::DoNotOptimize(reply);
     }
+    // A baseline call failed since the last look: its time is not the card's.
+    bool TakeFailure() { return std::exchange(m_failed, false); }
 
 private:
     std::unique_ptr<fw::DynamicLibrary> m_visaLib;
@@ -66,6 +72,7 @@ private:
     NullUserInterface m_ui;
     ConnectionInfo m_conn;
     std::unique_ptr<CInstrLive> m_modules[2];
+    bool m_failed = false;
 };
 
 Stack& TheStack()
@@ -97,6 +104,8 @@ void Compare(benchmark::State& state, Module&& module, Baseline&& baseline)
     state.counters["us_per_op"] = 1e6 * moduleSeconds / n;
     state.counters["baseline_us"] = 1e6 * baselineSeconds / n;
     state.counters["ratio"] = baselineSeconds > 0 ? moduleSeconds / baselineSeconds : 0;
+    if (TheStack().TakeFailure())
+        state.SkipWithError("a direct VISA call failed");
 }
 
 void BM_DirectViWrite(benchmark::State& state)
@@ -104,6 +113,8 @@ void BM_DirectViWrite(benchmark::State& state)
     Stack& stack = TheStack();
     for (auto _ : state)
         stack.DirectWrite(kCloseCommand);
+    if (stack.TakeFailure())
+        state.SkipWithError("a direct VISA call failed");
 }
 BENCHMARK(BM_DirectViWrite);
 

@@ -101,6 +101,9 @@ void BM_RelayClickToRedraw(benchmark::State& state)
         fw::testing::MouseRelease(relay, com);  // module call, model, partial redraw
         loopNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
     }
+    // A click that failed would have timed the failure report instead.
+    if (!p.world.ui.messages.empty())
+        state.SkipWithError(("a click reported: " + p.world.ui.messages.front()).c_str());
     Report(state, loopNs, bare);
 }
 BENCHMARK(BM_RelayClickToRedraw);
