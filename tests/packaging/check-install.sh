@@ -4,6 +4,7 @@
 # in its private folder, and desktop entry, AppStream metadata, man pages
 # and pkg-config file that their own validators accept.
 source "$(dirname "$0")/common.sh"
+need desktop-file-validate appstreamcli man pkg-config
 root=$STAGE$PREFIX
 failed=0
 fail() {
@@ -29,7 +30,6 @@ grep -q "/$CVS_SIM_FROM_BIN" "$root/bin/cvs7316-sim" || fail "launcher does not 
 stray=$(cd "$root" && find . -name 'libvisa.so*' ! -path "./$CVS_LIBDIR/cvs7316/sim/*")
 [ -z "$stray" ] || fail "a VISA library outside the private folder: $stray"
 
-need desktop-file-validate appstreamcli man pkg-config
 for entry in "$root"/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "desktop entry $(basename "$entry") invalid"
 done
