@@ -38,11 +38,19 @@ while IFS= read -r -d '' f; do
   grep -Eq '\(FLAGS\).*BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "$name" "no BIND_NOW (partial RELRO only)"
   grep -qx '__stack_chk_fail' <<<"$symbols" || fail "$name" "no stack protector (__stack_chk_fail unused)"
 
-  producers=$(readelf --debug-dump=info "$f" 2>/dev/null | sed -n 's/.*DW_AT_producer.*: \(GNU C.*\)/\1/p' || true)
-  if [ -n "$producers" ]; then
-    weak=$(grep -vc -- '-fstack-protector-strong' <<<"$producers" || true)
-    [ "$weak" = 0 ] || fail "$name" "$weak compilation units built without -fstack-protector-strong"
-  fi
+  # Our own compilation units only (compiled in the build tree): a
+  # toolchain's objects linked in (the sanitizer's start-up) have options of
+  # their own.
+  weak=$(readelf --debug-dump=info "$f" 2>/dev/null | awk -v ours="${CVS_BUILD_DIR:-/}" '
+    function judge() {
+      if (producer ~ /^GNU C/ && index(dir, ours) == 1 && producer !~ /-fstack-protector-strong/) n++
+      producer = ""; dir = ""
+    }
+    /DW_TAG_compile_unit/ { judge() }
+    /DW_AT_producer/ { i = index($0, "GNU "); producer = i ? substr($0, i) : "" }
+    /DW_AT_comp_dir/ { i = index($0, ": /"); dir = i ? substr($0, i + 2) : "" }
+    END { judge(); print n + 0 }')
+  [ "$weak" = 0 ] || fail "$name" "$weak compilation units built without -fstack-protector-strong"
 
   if [ "$fortify" = ON ]; then
     if ! grep -Eq '^__.*_chk$' <<<"$(grep -v '^__stack_chk_fail$' <<<"$symbols")" &&
