@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,12 +254,13 @@ protected:
     }
     std::unique_ptr<CInstr> Discover(const std::string& cmd = "")
     {
-        return DiscoverInstrument(ParseArguments(ArgumentWords(cmd)), m_loader, m_ui, m_conn);
+        return DiscoverInstrument(ParseArguments(ArgumentWords(cmd)), m_loader, m_ui, m_conn, DebugLog(m_log));
     }
     FakeBench m_bench;
     FakeLoader m_loader;
     FakeUserInterface m_ui;
     ConnectionInfo m_conn;
+    std::ostringstream m_log;  // what /d would have said
 };
 
 TEST_F(FakeVisaTest, HundredsOfFullLengthTextsAreOfferedWhole)
@@ -452,6 +454,9 @@ TEST_P(MissingEntryPointTest, CountsAsTheLibraryMissing)
     EXPECT_FALSE(module->IsAttached());
     EXPECT_EQ(m_ui.messages, std::vector<std::string>{res::LoadString(GetParam().message)});
     EXPECT_EQ(m_bench.openSessions, 0);
+    const std::string library = GetParam().message == res::IDS_NO_VISA ? "the VISA library" : "cvr7316_32.so";
+    EXPECT_NE(m_log.str().find("cvs7316: " + library + " lacks " + GetParam().symbol + "\n"), std::string::npos)
+        << m_log.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(
