@@ -63,7 +63,10 @@ private:
 };
 
 // The child's report, or nothing when it crashed or exited abnormally.
-inline std::optional<std::string> RunInChild(const std::function<std::string()>& body)
+// With exitNormally the child ends through exit(), so the libraries it
+// loaded run their unload code (the simulated VISA library writes its
+// state dump then); otherwise through _exit().
+inline std::optional<std::string> RunInChild(const std::function<std::string()>& body, bool exitNormally = false)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -90,6 +93,8 @@ inline std::optional<std::string> RunInChild(const std::function<std::string()>&
             left -= std::size_t(n);
         }
         close(fds[1]);
+        if (exitNormally)
+            std::exit(0);
         _exit(0);
     }
     close(fds[1]);
