@@ -277,6 +277,50 @@ TEST_F(RelayPanel, LivePanelShowsSlotAndResourceAndAGreenLamp)
     fw::testing::Grab(*frame).SavePng(std::string(CVS_UI_TEST_OUTPUT_DIR) + "/relay-panel.png");
 }
 
+// A read-back reaches the buttons of the bank shown with their looks: a
+// relay the card contradicts is framed red with its arm where the card has
+// it; one whose state could not be read connects no contact.
+TEST_F(RelayPanel, ReadBackMarksTheButtonsOfTheBankShown)
+{
+    world.panel.m_nState = {};
+    world.instr.address = "GPIB-VXI0::72::INSTR";
+    world.instr.slot = 5;
+    Open();
+    world.panel.RecordCommanded(2, 1);  // commanded closed, card stays open
+    world.panel.RecordCommanded(4, 1);  // commanded closed and closed
+    RelayStates card{};
+    card[4] = 1;
+    card[12] = 1;  // another bank: no button of this one
+    world.panel.SetReportedStates(card);
+    dialog->RedrawNow();
+    const auto& relay = dialog->m_pRelay;
+    EXPECT_EQ(relay[2]->m_look, RelayLook::Mismatch);
+    EXPECT_EQ(relay[2]->m_nRelayState, 0);
+    EXPECT_EQ(relay[2]->GetToolTipText(), "Commanded closed, card reports open");
+    EXPECT_EQ(relay[4]->m_look, RelayLook::Normal);
+    EXPECT_EQ(relay[4]->m_nRelayState, 1);
+    EXPECT_EQ(relay[4]->GetToolTipText(), "");
+    const auto marked = fw::testing::Grab(*relay[2]);
+    EXPECT_EQ(marked.Pixel(0, 20), fw::RGB(255, 0, 0));
+    EXPECT_EQ(marked.Pixel(56, 1), fw::RGB(255, 0, 0));
+    EXPECT_EQ(fw::testing::Grab(*relay[4]).Pixel(0, 20), fw::GetPanelColor(fw::kButtonShadow));
+    fw::testing::Grab(*frame).SavePng(std::string(CVS_UI_TEST_OUTPUT_DIR) + "/relay-mismatch.png");
+
+    world.panel.RecordCommanded(2, 0);  // a command that agrees with the card clears the mark
+    world.panel.MarkUnread(5);
+    dialog->ShowBank();
+    dialog->RedrawNow();
+    EXPECT_EQ(relay[2]->m_look, RelayLook::Normal);
+    EXPECT_EQ(fw::testing::Grab(*relay[2]).Pixel(0, 20), fw::GetPanelColor(fw::kButtonShadow));
+    EXPECT_EQ(relay[5]->m_look, RelayLook::Unknown);
+    EXPECT_EQ(relay[5]->GetToolTipText(), "State unknown: the card could not be read after a failed switch");
+    const auto unknown = fw::testing::Grab(*relay[5]);
+    const fw::Rect nc = relay[5]->m_rcNc, no = relay[5]->m_rcNo;
+    EXPECT_EQ(unknown.Pixel((nc.left + nc.right) / 2, (nc.top + nc.bottom) / 2), fw::RGB(0, 0, 255));
+    EXPECT_EQ(unknown.Pixel((no.left + no.right) / 2, (no.top + no.bottom) / 2), fw::RGB(0, 0, 255));
+    fw::testing::Grab(*frame).SavePng(std::string(CVS_UI_TEST_OUTPUT_DIR) + "/relay-unknown.png");
+}
+
 TEST_F(RelayPanel, FailingAddressCallIsReportedAndLeavesTheFieldEmpty)
 {
     world.instr.failAddress = true;
