@@ -69,6 +69,32 @@ bool CMainWnd::OnCommand(unsigned id)
     return false;
 }
 
+std::optional<bool> CMainWnd::MenuItemCheck(unsigned id)
+{
+    switch (id) {
+    case res::ID_SHOW_MAIN_PANEL:
+        return IsPanelOnScreen(res::IDS_MAIN_PANEL);
+    case res::ID_SHOW_STATUS_PANEL:
+        return IsPanelOnScreen(res::IDS_STATUS_PANEL);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CMainWnd::IsPanelOnScreen(unsigned nameId) const
+{
+    // No checked downcast here: a menu opening must never end the program.
+    auto* panel = dynamic_cast<CPanel*>(m_app.m_panels.FindPanel(res::LoadString(nameId)));
+    if (!panel || !panel->m_pWnd)
+        return false;
+    const auto placement = std::size_t(panel->m_nPlacement);
+    if (placement >= m_app.m_pShownPanel.size() || m_app.m_pShownPanel[placement] != panel)
+        return false;
+    // A status panel hidden with Escape is open but not shown.
+    auto* wnd = dynamic_cast<const fw::CWnd*>(panel->m_pWnd);
+    return wnd && wnd->IsWindowVisible();
+}
+
 void CMainWnd::InitPanels()
 {
     m_app.FindInstrument();

@@ -2,6 +2,7 @@
 // The program's only top-level window: the System menu, the commands that
 // talk to the card, and the frame around the open panel window.
 #include <cstdint>
+#include <optional>
 
 #include "framework/FrameWnd.h"
 
@@ -18,6 +19,8 @@ public:
     void InitPanels();
 
     bool OnCommand(unsigned id) override;
+    // The View menu checks the panel whose window is on the screen.
+    std::optional<bool> MenuItemCheck(unsigned id) override;
     void OnClose() override { OnExit(); }
 
     void OnSelfTest();
@@ -45,6 +48,7 @@ private:
     CStatObj* LookUpStatusPanel();
     void ReportFailure();
     void ShowPanelAt(class CPanel& panel);
+    bool IsPanelOnScreen(unsigned nameId) const;
 
     CSfpApp& m_app;
     std::int32_t m_bInTick = 0;

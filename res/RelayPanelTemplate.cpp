@@ -27,7 +27,7 @@ constexpr std::array<fw::ControlTemplate, 17> kControls{{
     {IDC_RELAY[5], ControlKind::OwnerDrawButton, 91, 78, 75, 24, "Button5", kRelay},
     {IDC_RELAY[6], ControlKind::OwnerDrawButton, 91, 104, 75, 24, "Button6", kRelay},
     {IDC_RELAY[7], ControlKind::OwnerDrawButton, 91, 130, 75, 24, "Button7", kRelay},
-    {IDC_BANK_SCROLL, ControlKind::HScrollBar, 11, 158, 155, 8, "", 0},
+    {IDC_BANK_SCROLL, ControlKind::HScrollBar, 11, 158, 155, 8, "", fw::WS_TABSTOP},
 }};
 
 constexpr fw::DialogTemplate kTemplate{

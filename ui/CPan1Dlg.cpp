@@ -1,6 +1,9 @@
 #include "ui/CPan1Dlg.h"
 
+#include <string>
+
 #include "framework/Canvas.h"
+#include "framework/Keys.h"
 #include "framework/ScrollBar.h"
 #include "framework/UserException.h"
 #include "framework/WinApp.h"
@@ -8,7 +11,9 @@
 #include "model/PanelCasts.h"
 #include "res/RelayPanelTemplate.h"
 #include "res/Strings.h"
+#include "instr/ChannelText.h"
 #include "ui/AddressLine.h"
+#include "ui/RelayFocus.h"
 
 namespace {
 
@@ -43,25 +48,31 @@ bool CPan1Dlg::OnInitDialog()
 
     m_pLamp = std::make_unique<CLedButton>(m_context.crInstr, kLampGround);
     m_pLamp->SubclassDlgItem(res::IDC_LAMP, *this);
+    m_pLamp->SetAccessibleName(m_context.crInstr == fw::PanelColor(fw::kDarkGrey, {}) ? "No card" : "Live card");
 
     // The edges are swapped right after attaching, before anything paints.
     m_pHeader = Framed(m_crBack);
     m_pHeader->SubclassDlgItem(res::IDC_HEADER, *this);
     // Raised: the teal band that carries the logos stands out like a nameplate.
     std::swap(m_pHeader->m_crTopLeft, m_pHeader->m_crBottomRight);
+    m_pHeader->SetAccessibleName("Header");
 
     m_pAddressFrame = Framed(fw::GetPanelColor(fw::kLightGrey));
     m_pAddressFrame->SubclassDlgItem(res::IDC_ADDRESS_FRAME, *this);
+    m_pAddressFrame->SetAccessibleName("Card");
 
     // The logos lie on the header: where a bitmap is smaller than its
     // control, the header's teal goes on around it.
     m_pMakerLogo = std::make_unique<CBitmapStatic>(res::IDB_MAKER_LOGO, m_crBack);
     m_pMakerLogo->SubclassDlgItem(res::IDC_MAKER_LOGO, *this);
+    m_pMakerLogo->SetAccessibleName("Maker logo");
     m_pPnpLogo = std::make_unique<CBitmapStatic>(res::IDB_PNP_LOGO, m_crBack);
     m_pPnpLogo->SubclassDlgItem(res::IDC_PNP_LOGO, *this);
+    m_pPnpLogo->SetAccessibleName("VXIplug&play logo");
 
     m_pAddress = Framed(fw::GetPanelColor(fw::kWhite));
     m_pAddress->SubclassDlgItem(res::IDC_ADDRESS, *this);
+    m_pAddress->SetAccessibleName("Address");
     try {
         m_pAddress->SetDisplayText(AddressLine(m_context.instr));
     } catch (const fw::CUserException&) {
@@ -73,6 +84,7 @@ bool CPan1Dlg::OnInitDialog()
     // Raised: the address row, relays and bank bar stand out as one block
     // from the dark ground, and the sunken address row reads as set into it.
     std::swap(m_pRelayFrame->m_crTopLeft, m_pRelayFrame->m_crBottomRight);
+    m_pRelayFrame->SetAccessibleName("Relays");
 
     for (int i = 0; i < kBankSize; ++i) {
         m_pRelay[std::size_t(i)] = std::make_unique<CRelayButton>(i, m_context);
@@ -82,6 +94,7 @@ bool CPan1Dlg::OnInitDialog()
     ShowBank();
 
     if (fw::CScrollBar* bar = BankScrollBar()) {
+        bar->SetAccessibleName("Bank");
         bar->SetScrollRange(0, kLastBank, true);
         bar->SetScrollPos(m_pPan1Obj->m_nBank, true);
     }
@@ -96,11 +109,55 @@ fw::CScrollBar* CPan1Dlg::BankScrollBar()
 void CPan1Dlg::ShowBank()
 {
     const int b = m_pPan1Obj->m_nBank;
+    const std::int16_t card = m_context.instr.GetCardNumber();
     for (std::size_t i = 0; i < m_pRelay.size(); ++i) {
         const auto n = std::size_t(ChannelIndex(b, int(i)));
         m_pRelay[i]->SetRelayState(m_pPan1Obj->m_nState[n]);
         m_pRelay[i]->SetLabels(m_pPan1Obj->m_labels[n]);
         m_pRelay[i]->ShowCheck(m_pPan1Obj->m_check[n]);
+        m_pRelay[i]->SetChannel(ChannelNumber(card, ChannelIndex(b, int(i))));
+    }
+    if (fw::CScrollBar* bar = BankScrollBar()) {
+        const int first = ChannelIndex(b, 0);
+        bar->SetAccessibleDescription("channels " + std::to_string(first) + " to " +
+                                      std::to_string(first + kBankSize - 1));
+    }
+}
+
+int CPan1Dlg::FocusedRelay() const
+{
+    for (std::size_t i = 0; i < m_pRelay.size(); ++i)
+        if (m_pRelay[i] && m_pRelay[i]->HasFocus())
+            return int(i);
+    return -1;
+}
+
+bool CPan1Dlg::OnKeyDown(unsigned key)
+{
+    const int position = FocusedRelay();
+    if (position < 0)
+        return false;
+    switch (key) {
+    case fw::VK_UP:
+    case fw::VK_DOWN:
+    case fw::VK_LEFT:
+    case fw::VK_RIGHT:
+        m_pRelay[std::size_t(NeighbourPosition(position, key))]->SetFocus();
+        return true;
+    case fw::VK_PRIOR:
+    case fw::VK_NEXT:
+    case fw::VK_HOME:
+    case fw::VK_END:
+        if (fw::CScrollBar* bar = BankScrollBar()) {
+            const unsigned code = key == fw::VK_PRIOR  ? fw::SB_PAGELEFT
+                                  : key == fw::VK_NEXT ? fw::SB_PAGERIGHT
+                                  : key == fw::VK_HOME ? fw::SB_LEFT
+                                                       : fw::SB_RIGHT;
+            bar->SendAction(code);
+        }
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -31,6 +31,9 @@ public:
     void OnPaint(fw::Canvas& canvas) override;
     void OnHScroll(unsigned code, unsigned position, fw::CScrollBar* scrollBar) override;
     void OnLButtonDblClk(unsigned, fw::Point) override {}
+    // With the focus on a relay: the arrows move it to a neighbour, Page Up
+    // and Page Down, Home and End change the bank as the bar's own actions.
+    bool OnKeyDown(unsigned key) override;
 
     // The states and labels of the model's bank into the buttons; no repaint.
     void ShowBank();
@@ -56,6 +59,8 @@ protected:
 
 private:
     void Refresh();
+    // The position of the relay holding the focus, or -1.
+    int FocusedRelay() const;
 
     fw::CFrameWnd& m_parent;
     PanelContext& m_context;

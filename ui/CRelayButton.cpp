@@ -1,8 +1,10 @@
 #include "ui/CRelayButton.h"
 
 #include <optional>
+#include <vector>
 
 #include "framework/Canvas.h"
+#include "framework/Keys.h"
 #include "framework/UserException.h"
 #include "framework/WinApp.h"
 #include "instr/ChannelText.h"
@@ -14,6 +16,7 @@
 #include "ui/RelayLabelFit.h"
 #include "ui/RelayReadBack.h"
 #include "ui/RelayRelease.h"
+#include "ui/RelaySpeech.h"
 #include "visa/visa.h"
 
 namespace {
@@ -43,6 +46,23 @@ void DrawEdges(fw::Canvas& canvas, int W, int H, const fw::Pen& topLeft, const f
     canvas.LineTo({0, H});
 }
 
+// The focus mark lies just inside the sunken frame, whose edges show two
+// pixels wide.
+fw::Rect FocusMarkRect(int W, int H)
+{
+    return {2, 2, W - 2, H - 2};
+}
+
+fw::Point Centre(const fw::Rect& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool IsSwitchKey(unsigned key)
+{
+    return key == fw::VK_SPACE || key == fw::VkLetter('C') || key == fw::VkLetter('O');
+}
+
 }  // namespace
 
 CRelayButton::CRelayButton(int position, PanelContext& context) : m_nPosition(position), m_context(context) {}
@@ -53,6 +73,7 @@ void CRelayButton::SetRelayState(std::int32_t value)
         m_nRelayState = value;
     else if (m_nRelayState != 0 && m_nRelayState != 1)
         m_nRelayState = 0;
+    Describe();
 }
 
 void CRelayButton::SetLabels(const ChannelLabels& labels)
@@ -60,6 +81,30 @@ void CRelayButton::SetLabels(const ChannelLabels& labels)
     m_strNc = std::string(LabelText(labels.nc));
     m_strNo = std::string(LabelText(labels.no));
     m_strCom = std::string(LabelText(labels.com));
+    Describe();
+}
+
+void CRelayButton::SetChannel(std::int32_t channel)
+{
+    m_nChannel = channel;
+    Describe();
+}
+
+void CRelayButton::Describe()
+{
+    if (!IsWindow() || m_nChannel < 0)
+        return;
+    SetAccessibleName(RelayAccessibleName(m_nChannel, m_strCom));
+    // A relay the card contradicts, or whose state nobody knows, is told as
+    // its tooltip tells it.
+    const std::string why = GetToolTipText();
+    std::string state = RelayAccessibleState(m_nRelayState, m_strNc, m_strNo);
+    if (m_look == RelayLook::Unknown)
+        state = why;
+    else if (!why.empty())
+        state += "; " + why;
+    SetAccessibleDescription(state);
+    SetAccessibleChecked(m_nRelayState != 0);
 }
 
 void CRelayButton::ShowCheck(const RelayCheck& check)
@@ -71,13 +116,15 @@ void CRelayButton::ShowCheck(const RelayCheck& check)
     else if (m_look == RelayLook::Mismatch)
         tip = res::LoadString(check.commanded != 0 ? res::IDS_CLOSED_REPORTED_OPEN : res::IDS_OPEN_REPORTED_CLOSED);
     SetToolTipText(tip);
+    Describe();
 }
 
 void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw::Canvas& canvas)
 {
-    if (action == fw::ODA_FOCUS || (action == fw::ODA_SELECT && state == kPressedState))
+    if (action == fw::ODA_SELECT && state == kPressedState)
         return;
-    const bool whole = (action & fw::ODA_DRAWENTIRE) != 0;
+    // A focus change draws the whole button, with or without the mark.
+    const bool whole = (action & (fw::ODA_DRAWENTIRE | fw::ODA_FOCUS)) != 0;
     const int W = rect.Width();
     const int H = rect.Height();
     const fw::Pen shadow{fw::GetPanelColor(fw::kButtonShadow), 4};
@@ -142,6 +189,19 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
     if (!unknown)
         canvas.Ellipse(m_nRelayState == 0 ? m_rcNc : m_rcNo);
     canvas.Ellipse(m_rcCom);
+
+    if (state & fw::ODS_FOCUS) {
+        // The labels start right at the frame: the mark gives way to them.
+        std::vector<fw::Rect> labels;
+        const auto keep = [&](const std::string& text, fw::Point at, fw::Size extent) {
+            if (!text.empty())
+                labels.push_back({at.x, at.y, at.x + extent.cx, at.y + extent.cy});
+        };
+        keep(m_strCom, geo.comLabel, extents.com);
+        keep(m_strNc, geo.ncLabel, extents.nc);
+        keep(m_strNo, geo.noLabel, extents.no);
+        canvas.DrawFocusRect(FocusMarkRect(W, H), labels);
+    }
 }
 
 void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
@@ -212,6 +272,7 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
     // A changed look changes the frame, which only a whole drawing paints.
     if (m_look != oldLook || shown != m_nRelayState)
         RedrawNow();
+    Describe();
 }
 
 void CRelayButton::ShowModel(const CPan1Obj& panel, int index)
@@ -225,4 +286,30 @@ void CRelayButton::OnLButtonDblClk(unsigned flags, fw::Point point)
     if (m_rcCom.Contains(point))
         m_bDblClk = 1;
     fw::CButton::OnLButtonDblClk(flags, point);
+}
+
+bool CRelayButton::OnKeyDown(unsigned key, bool repeat)
+{
+    if (!IsSwitchKey(key))
+        return false;  // arrows and bank keys belong to the panel
+    if (!repeat) {
+        PushByKey();
+        m_nKeyPushed = key;
+    }
+    return true;
+}
+
+bool CRelayButton::OnKeyUp(unsigned key)
+{
+    if (!IsSwitchKey(key))
+        return false;
+    const bool mine = key == m_nKeyPushed;
+    m_nKeyPushed = 0;
+    // A press the button lost (the focus moved on) operates nothing.
+    if (!mine || !(GetItemState() & fw::ODS_SELECTED))
+        return true;
+    // Exactly a click's release on that contact: one switching path.
+    const fw::Rect& contact = key == fw::VK_SPACE ? m_rcCom : key == fw::VkLetter('C') ? m_rcNo : m_rcNc;
+    OnLButtonUp(0, Centre(contact));
+    return true;
 }

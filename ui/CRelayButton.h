@@ -1,8 +1,10 @@
 #pragma once
 // One Form C relay of the bank shown: draws the switch diagram with its
 // three labels, and switches the relay on the card when a contact is
-// clicked. A relay the card contradicts, or whose state is unknown, has a
-// look of its own and a tooltip that says why.
+// clicked or, with the focus on it, by key: Space as a click on the common
+// contact, C on the normally open one, O on the normally closed one. A
+// relay the card contradicts, or whose state is unknown, has a look of its
+// own and a tooltip that says why.
 #include <cstdint>
 #include <string>
 
@@ -25,10 +27,16 @@ public:
     // The look and tooltip for what the model knows of this relay. Does
     // not redraw.
     void ShowCheck(const RelayCheck& check);
+    // The module channel number shown, for the accessible name only.
+    void SetChannel(std::int32_t channel);
 
     void DrawItem(int action, unsigned state, const fw::Rect& rect, fw::Canvas& canvas) override;
     void OnLButtonUp(unsigned flags, fw::Point point) override;
     void OnLButtonDblClk(unsigned flags, fw::Point point) override;
+    // Space, C and O push the button; their release is a release on the
+    // common, NO or NC contact.
+    bool OnKeyDown(unsigned key, bool repeat) override;
+    bool OnKeyUp(unsigned key) override;
 
     fw::Rect m_rcNc;  // contact circles as last drawn
     fw::Rect m_rcNo;
@@ -45,6 +53,10 @@ public:
 private:
     // The clicked relay's state and look from the model, after a read-back.
     void ShowModel(const CPan1Obj& panel, int index);
+    // Tells assistive technology the name and state now shown.
+    void Describe();
 
     PanelContext& m_context;
+    std::int32_t m_nChannel = -1;  // -1 until the panel says
+    unsigned m_nKeyPushed = 0;     // the key whose release operates the relay
 };

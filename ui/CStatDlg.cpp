@@ -48,22 +48,32 @@ bool CStatDlg::OnInitDialog()
     m_pErrorGroup = Sunken(fw::kLightGrey);
     m_pErrorGroup->SubclassDlgItem(res::IDC_STAT_ERROR_GROUP, *this);
     std::swap(m_pErrorGroup->m_crTopLeft, m_pErrorGroup->m_crBottomRight);
+    m_pErrorGroup->SetAccessibleName("Error Queue");
 
     m_pStatusGroup = Sunken(fw::kLightGrey);
     m_pStatusGroup->SubclassDlgItem(res::IDC_STAT_STATUS_GROUP, *this);
     std::swap(m_pStatusGroup->m_crTopLeft, m_pStatusGroup->m_crBottomRight);
+    m_pStatusGroup->SetAccessibleName("Status");
 
     m_pErrorNumber = Sunken(fw::kWhite);
     m_pErrorNumber->SubclassDlgItem(res::IDC_ERROR_NUMBER, *this);
+    m_pErrorNumber->SetAccessibleName("Number");
 
     m_pErrorMessage = Sunken(fw::kWhite);
     m_pErrorMessage->SubclassDlgItem(res::IDC_ERROR_MESSAGE, *this);
+    m_pErrorMessage->SetAccessibleName("Message");
 
     m_pStatusByte =
         std::make_unique<CTextButton>(fw::GetPanelColor(fw::kWhite), fw::GetPanelColor(fw::kBlack),
                                       fw::GetPanelColor(fw::kButtonShadow), fw::GetPanelColor(fw::kButtonHighlight));
     m_pStatusByte->SubclassDlgItem(res::IDC_STATUS_BYTE, *this);
+    m_pStatusByte->SetAccessibleName("Status Byte");
     m_pStatusByte->SetText("*");
+
+    // Tab runs through the buttons as they are read: left to right, top to
+    // bottom.
+    constexpr int kTabOrder[] = {res::IDC_READ_ERROR_QUEUE, res::IDC_STATUS_BYTE, res::IDC_OPC_QUERY};
+    SetTabOrder(kTabOrder);
 
     m_errorLabel.SubclassDlgItem(res::IDC_ERROR_LABEL, *this);
     return true;  // the focus goes to "Read Error Queue", the first tab stop

@@ -1,6 +1,7 @@
 #pragma once
 // A flat push button with a two-pixel edge in two colours and one line of
-// centred text that the owner may replace at any time.
+// centred text that the owner may replace at any time; a dotted mark
+// inside the edge shows the keyboard focus.
 #include <string>
 
 #include "framework/Button.h"
@@ -25,5 +26,6 @@ public:
     const fw::FontSpec* m_pFont;
 
 private:
+    static fw::Rect FocusMarkRect(const fw::Rect& rect);
     void DrawFace(fw::Canvas& canvas, const fw::Rect& face) const;
 };

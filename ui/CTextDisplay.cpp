@@ -29,4 +29,5 @@ void CTextDisplay::SetDisplayText(const std::string& text)
     const fw::Rect client = GetClientRect();
     const fw::Rect face = m_crTopLeft != m_crBottomRight ? client.Deflated(1) : client;
     DrawNow([&](fw::Canvas& canvas) { DrawFace(canvas, face); });
+    SetAccessibleValue(text);
 }

@@ -224,7 +224,7 @@ TEST_F(AppNonLive, TimerTicksEveryPanelQuietly)
 TEST(MainMenu, OffersResetSelfTestReadRelaysAndExit)
 {
     const auto& menu = res::MainMenu();
-    ASSERT_EQ(menu.popups.size(), 1u);
+    ASSERT_EQ(menu.popups.size(), 3u);
     EXPECT_STREQ(menu.popups[0].text, "&System");
     std::vector<std::pair<unsigned, std::string>> items;
     for (const auto& item : menu.popups[0].items)

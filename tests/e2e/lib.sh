@@ -103,6 +103,34 @@ system_menu() {
   sleep 0.3
 }
 
+# Gives a window the keyboard focus (there is no window manager to do it).
+focus_window() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  sleep 0.3
+}
+
+# Opens a menu of the window's menu bar by its Alt key and picks an item by
+# its mnemonic, from the keyboard alone.
+menu_key() {
+  local id=$1 alt=$2 key=$3
+  focus_window "$id"
+  xdotool key "$alt"
+  sleep 0.3
+  xdotool key "$key"
+  sleep 0.6
+}
+
+# Waits until no visible window has this exact title.
+wait_gone() {
+  local title=$1
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "e2e: window '$title' did not close" >&2
+  return 1
+}
+
 # Closes the message box with the application's caption; prints its text
 # nowhere (xdotool cannot read it) but keeps a screenshot.
 close_message_box() {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program in a real window on a bench of two
 # cards: the Select Instrument choice, System menu Reset and Self Test, the
-# message box, relay clicks on two banks, Exit; the card's final state is
-# checked through the bench's state dump. Screenshots are kept as artefacts.
+# message box, relay clicks on two banks, the status panel and the About box
+# from the menus, F1, two relays switched with the keyboard alone, Exit; the
+# card's final state is checked through the bench's state dump. Screenshots
+# are kept as artefacts.
 # Usage: run_e2e.sh <bin dir> <lib dir> <artefact dir>
 set -euo pipefail
 BIN_DIR=$1
@@ -42,10 +44,50 @@ click_relay_no "$main" 1
 sleep 0.3
 shot 05-relays-closed
 
-system_menu "$main" x        # Exit
+# View, Status Panel: the frame takes the status panel's height.
+read -r _ _ _ relay_h < <(window_geometry "$main")
+menu_key "$main" alt+v s
+shot 06-status-panel
+read -r _ _ _ status_h < <(window_geometry "$main")
+if [ "$status_h" -le "$relay_h" ]; then
+  echo "e2e: the status panel did not open ($relay_h -> $status_h px)" >&2
+  exit 1
+fi
+
+# Help, About: the box opens over the main window; Enter is its OK.
+menu_key "$main" alt+h a
+about=$(wait_window "About cvr7316 Sfp")
+shot 07-about-box
+xdotool windowfocus --sync "$about" 2>/dev/null || true
+xdotool key Return
+wait_gone "About cvr7316 Sfp"
+
+# F1 opens the help window.
+focus_window "$main"
+xdotool key F1
+help=$(wait_window "CV R7316 SFP Help")
+shot 08-help
+[ -n "$help" ]
+xdotool windowraise "$main"
+
+# Back to the relays, with the keyboard alone: the focus is on the first
+# relay of bank 5. End shows bank 7, two Downs reach position 2, C closes
+# channel 158; Home shows bank 0, Right reaches position 6 beside it, Space
+# toggles channel 106 closed.
+menu_key "$main" alt+v r
+focus_window "$main"
+for key in End Down Down c Home Right space; do
+  xdotool key "$key"
+  sleep 0.2
+done
+sleep 0.3
+shot 09-keyboard
+
+menu_key "$main" alt+s x     # Exit, from the keyboard too
 wait_exit
 
-# The card that was chosen now holds channels 103 and 141 closed, nothing else.
+# The card that was chosen now holds channels 103, 106, 141 and 158
+# closed, nothing else.
 python3 - "$ART/state.yaml" <<'PY'
 import re, sys
 text = open(sys.argv[1]).read()
@@ -54,8 +96,8 @@ chosen = [c for c in cards if "GPIB-VXI0::80::INSTR" in c]
 other = [c for c in cards if "GPIB-VXI0::72::INSTR" in c]
 assert chosen and other, text
 closed = re.search(r"closed: \[([^\]]*)\]", chosen[0]).group(1).replace(" ", "")
-assert closed == "103,141", "chosen card holds " + closed
+assert closed == "103,106,141,158", "chosen card holds " + closed
 assert re.search(r"closed: \[\]", other[0]), "the other card was switched"
-print("e2e: state dump shows channels 103 and 141 closed on the chosen card")
+print("e2e: state dump shows channels 103, 106, 141 and 158 closed on the chosen card")
 PY
 echo "e2e: program exited cleanly; screenshots in $ART"

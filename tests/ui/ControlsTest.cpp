@@ -235,11 +235,24 @@ TEST_F(Controls, TextButtonSetTextRefillsTheWholeFace)
     button.SetText("WWWWWWWWWW");
     button.SetText("1");
     const auto img = fw::testing::ControlImage(button);
+    // The button has the focus: its dotted mark (3,3)-(97,36) is all that
+    // may show besides the text.
+    const Rect mark{3, 3, 97, 36};
+    const auto onMark = [&](int x, int y) {
+        return x == mark.left || x == mark.right - 1 || y == mark.top || y == mark.bottom - 1;
+    };
+    ASSERT_NE(button.GetItemState() & fw::ODS_FOCUS, 0u);
     int dark = 0;
+    int markDots = 0;
     for (int y = 2; y < 37; ++y)
-        for (int x = 2; x < 40; ++x)  // left of where a centred "1" lands
-            dark += img.Pixel(x, y) != kWhite;
+        for (int x = 2; x < 40; ++x) {  // left of where a centred "1" lands
+            if (onMark(x, y))
+                markDots += img.Pixel(x, y) == kBlack;
+            else
+                dark += img.Pixel(x, y) != kWhite;
+        }
     EXPECT_EQ(dark, 0);
+    EXPECT_GT(markDots, 0);             // SetText keeps the focus mark
     EXPECT_EQ(img.Pixel(1, 10), kRed);  // the edges stay
 }
 

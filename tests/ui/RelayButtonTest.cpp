@@ -101,12 +101,33 @@ TEST_F(RelayButtonDrawing, WholeDrawPlacesLabelsBesideTheirContacts)
     EXPECT_EQ(texts, expected);
 }
 
-TEST_F(RelayButtonDrawing, PressAndFocusDrawNothing)
+TEST_F(RelayButtonDrawing, PressDrawsNothing)
 {
     button.DrawItem(fw::ODA_SELECT, fw::ODS_SELECTED | fw::ODS_FOCUS, {0, 0, 112, 39}, canvas);
-    button.DrawItem(fw::ODA_FOCUS, fw::ODS_FOCUS, {0, 0, 112, 39}, canvas);
-    button.DrawItem(fw::ODA_FOCUS, 0, {0, 0, 112, 39}, canvas);
     EXPECT_TRUE(canvas.Ops().empty());
+}
+
+// Gaining the focus draws the whole button and the dotted mark inside its
+// frame; losing it draws the whole button again, without the mark.
+TEST_F(RelayButtonDrawing, FocusChangeRedrawsWholeWithTheMarkWhileFocused)
+{
+    RecordingCanvas whole;
+    button.DrawItem(fw::ODA_DRAWENTIRE, 0, {0, 0, 112, 39}, whole);
+    button.DrawItem(fw::ODA_FOCUS, fw::ODS_FOCUS, {0, 0, 112, 39}, canvas);
+    auto expected = whole.Ops();
+    expected.push_back("focus 2,2-110,37");
+    EXPECT_EQ(canvas.Ops(), expected);
+    canvas.Clear();
+    button.DrawItem(fw::ODA_FOCUS, 0, {0, 0, 112, 39}, canvas);
+    EXPECT_EQ(canvas.Ops(), whole.Ops());
+}
+
+TEST_F(RelayButtonDrawing, ReleaseWhileFocusedRedrawsTheMarkLast)
+{
+    button.DrawItem(fw::ODA_SELECT, fw::ODS_FOCUS, {0, 0, 112, 39}, canvas);
+    ASSERT_FALSE(canvas.Ops().empty());
+    EXPECT_EQ(canvas.Ops().back(), "focus 2,2-110,37");
+    EXPECT_EQ(canvas.Ops().front().rfind("fill ", 0), 0u) << canvas.Ops().front();
 }
 
 TEST_F(RelayButtonDrawing, ReleaseRedrawsOnlyTheMiddleZone)
@@ -207,15 +228,17 @@ TEST_F(RelayButtonOnScreen, SevenCharacterLabelsAreDrawnWhole)
     const auto comInk = [&](const char* com) {
         button->SetLabels(Labels(com, "NC", "NO"));
         Show(1);
-        // Left of the common contact, inside the frame.
-        return InkIn(fw::testing::ControlImage(*button), {2, 2, button->m_rcCom.left, 37});
+        // Left of the common contact, inside the frame and clear of the
+        // focus mark's rows and column (the button has the focus).
+        return InkIn(fw::testing::ControlImage(*button), {3, 3, button->m_rcCom.left, 36});
     };
     const auto ncInk = [&](const char* nc) {
         button->SetLabels(Labels("C", nc, "NO"));
         Show(1);  // the arm on NO, clear of the NC label
-        // Right of the NC contact, inside the frame, above the NO label.
+        // Right of the NC contact, inside the frame and the focus mark,
+        // above the NO label.
         const int middle = (button->m_rcNc.bottom + button->m_rcNo.top) / 2;
-        return InkIn(fw::testing::ControlImage(*button), {button->m_rcNc.right, 2, 110, middle});
+        return InkIn(fw::testing::ControlImage(*button), {button->m_rcNc.right, 3, 109, middle});
     };
     const struct {
         bool common;

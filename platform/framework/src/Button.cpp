@@ -1,5 +1,6 @@
 #include "framework/Button.h"
 
+#include "Accessibility.h"
 #include "ControlWidgets.h"
 #include "framework/Dialog.h"
 
@@ -38,6 +39,30 @@ void CButton::OnLButtonDblClk(unsigned, Point)
 {
     if (auto* b = AsButton(Widget()))
         b->DefaultLButtonDblClk();
+}
+
+bool CButton::OnKeyDown(unsigned key, bool repeat)
+{
+    auto* b = AsButton(Widget());
+    return b && b->DefaultKeyDown(key, repeat);
+}
+
+bool CButton::OnKeyUp(unsigned key)
+{
+    auto* b = AsButton(Widget());
+    return b && b->DefaultKeyUp(key);
+}
+
+void CButton::PushByKey()
+{
+    if (auto* b = AsButton(Widget()))
+        b->PushByKey();
+}
+
+void CButton::SetAccessibleChecked(bool checked)
+{
+    if (QWidget* w = Widget())
+        fw::SetAccessibleChecked(*w, checked ? 1 : 0);
 }
 
 void CButton::DrawNow(const std::function<void(Canvas&)>& draw)

@@ -6,11 +6,15 @@
 #include <QPainter>
 #include <QPointer>
 #include <cmath>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "ControlFont.h"
+#include "KeyCodes.h"
 #include "QtCanvas.h"
 #include "framework/Button.h"
 #include "framework/Dialog.h"
+#include "framework/Keys.h"
 #include "framework/OwnerDraw.h"
 #include "framework/ScrollBar.h"
 #include "framework/Static.h"
@@ -218,29 +222,67 @@ void ButtonWidget::DefaultLButtonDblClk()
     Notify(BN_DOUBLECLICKED);
 }
 
+void ButtonWidget::PushByKey()
+{
+    m_pressed = true;
+    SetDown(true);
+}
+
+bool ButtonWidget::DefaultKeyDown(unsigned key, bool repeat)
+{
+    if (key != VK_SPACE)
+        return false;
+    if (!repeat)
+        PushByKey();
+    return true;
+}
+
+bool ButtonWidget::DefaultKeyUp(unsigned key)
+{
+    if (key != VK_SPACE)
+        return false;
+    if (m_pressed) {
+        m_pressed = false;
+        SetDown(false);
+        Notify(BN_CLICKED);
+    }
+    return true;
+}
+
 void ButtonWidget::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() != Qt::Key_Space) {
-        e->ignore();  // Enter, Escape and the rest belong to the dialog
+    const unsigned key = VirtualKey(*e);
+    const bool wasPressed = m_pressed;
+    const bool handled =
+        key && (m_owner ? m_owner->OnKeyDown(key, e->isAutoRepeat()) : DefaultKeyDown(key, e->isAutoRepeat()));
+    if (!handled) {
+        e->ignore();  // arrows, Enter, Escape and the rest belong to the dialog
         return;
     }
-    if (!e->isAutoRepeat()) {
-        m_pressed = true;
-        SetDown(true);
-    }
+    if (!wasPressed && m_pressed)
+        m_pushKey = key;
 }
 
 void ButtonWidget::keyReleaseEvent(QKeyEvent* e)
 {
-    if (e->key() != Qt::Key_Space) {
-        e->ignore();
+    const unsigned key = VirtualKey(*e);
+    if (e->isAutoRepeat())
         return;
+    QPointer<ButtonWidget> alive(this);
+    const bool handled = key && (m_owner ? m_owner->OnKeyUp(key) : DefaultKeyUp(key));
+    if (!alive)
+        return;
+    // As with the mouse: the press ends with the release of its key, even
+    // when the owner kept that release to itself.
+    if (key && key == m_pushKey) {
+        m_pushKey = 0;
+        if (m_pressed) {
+            m_pressed = false;
+            SetDown(false);
+        }
     }
-    if (e->isAutoRepeat() || !m_pressed)
-        return;
-    m_pressed = false;
-    SetDown(false);
-    Notify(BN_CLICKED);
+    if (!handled)
+        e->ignore();
 }
 
 void ButtonWidget::focusInEvent(QFocusEvent*)
@@ -250,6 +292,7 @@ void ButtonWidget::focusInEvent(QFocusEvent*)
 
 void ButtonWidget::focusOutEvent(QFocusEvent*)
 {
+    m_pushKey = 0;
     if (m_pressed) {
         m_pressed = false;
         SetDown(false);
@@ -369,6 +412,21 @@ void ScrollBarWidget::keyReleaseEvent(QKeyEvent* e)
         return;
     m_inKey = false;
     EndScroll();
+}
+
+void ScrollBarWidget::paintEvent(QPaintEvent* e)
+{
+    QScrollBar::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // The style draws no focus on a scroll bar: mark the thumb as the
+    // buttons are marked.
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+    QPainter painter(this);
+    QtCanvas canvas(painter, font());
+    canvas.DrawFocusRect(Rect{thumb.left(), thumb.top(), thumb.right() + 1, thumb.bottom() + 1}.Deflated(2));
 }
 
 void ScrollBarWidget::wheelEvent(QWheelEvent* e)

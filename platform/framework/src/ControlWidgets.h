@@ -53,9 +53,13 @@ public:
     CDialog& Dialog() const { return m_dialog; }
     unsigned ItemState() const;
 
-    // The standard handling of the two mouse messages.
+    // The standard handling of the two mouse messages and of the keys.
     void DefaultLButtonUp(QPoint p);
     void DefaultLButtonDblClk();
+    bool DefaultKeyDown(unsigned key, bool repeat);
+    bool DefaultKeyUp(unsigned key);
+    // Pushed until the release, as while Space is held.
+    void PushByKey();
 
 protected:
     void PaintWhole(Canvas& canvas) override;
@@ -76,8 +80,9 @@ private:
     CDialog& m_dialog;
     int m_id;
     CButton* m_owner = nullptr;
-    bool m_pressed = false;  // mouse or space held since a press on the button
+    bool m_pressed = false;  // mouse or key held since a press on the button
     bool m_down = false;     // drawn pushed
+    unsigned m_pushKey = 0;  // the key that pushed the button, until its release
 };
 
 class StaticWidget final : public DrawnWidget {
@@ -107,6 +112,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void OnAction(int action);

@@ -11,6 +11,7 @@
 #include "ControlFont.h"
 #include "ControlWidgets.h"
 #include "DialogWidget.h"
+#include "KeyCodes.h"
 #include "QtCanvas.h"
 #include "framework/Button.h"
 #include "framework/ComboBox.h"
@@ -192,6 +193,19 @@ void CDialog::FocusFirstTabStop()
     }
 }
 
+void CDialog::SetTabOrder(std::span<const int> ids)
+{
+    QWidget* previous = nullptr;
+    for (int id : ids) {
+        auto it = m_items.find(id);
+        if (it == m_items.end())
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, it->second);
+        previous = it->second;
+    }
+}
+
 void CDialog::EndDialog(int result)
 {
     m_result = result;
@@ -343,6 +357,8 @@ void DialogWidget::keyPressEvent(QKeyEvent* e)
         return;
     }
     default:
+        if (const unsigned key = VirtualKey(*e); key && m_owner.OnKeyDown(key))
+            return;
         QWidget::keyPressEvent(e);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 #include "framework/WindowStyles.h"
@@ -56,9 +58,16 @@ void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect
     if (menu) {
         for (const auto& popup : menu->popups) {
             QMenu* m = w->menuBar()->addMenu(QString::fromUtf8(popup.text));
+            QObject::connect(m, &QMenu::aboutToShow, w, [this, m] { UpdateChecks(*m); });
             for (const auto& item : popup.items) {
                 QAction* a = m->addAction(QString::fromUtf8(item.text));
                 a->setObjectName(QStringLiteral("cmd_%1").arg(item.id));
+                a->setData(item.id);
+                if (item.shortcut) {
+                    a->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+                    a->setShortcutContext(Qt::WindowShortcut);
+                    w->addAction(a);  // the key works with the menu closed
+                }
                 // Queued: a command may destroy the frame, never inside the menu's own code.
                 QObject::connect(a, &QAction::triggered, w, [this, id = item.id] {
                     QMetaObject::invokeMethod(
@@ -75,6 +84,15 @@ void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect
         w->setFixedSize(rect.Width(), rect.Height());
     if (style & WS_VISIBLE)
         w->show();
+}
+
+void CFrameWnd::UpdateChecks(QMenu& menu)
+{
+    for (QAction* a : menu.actions()) {
+        const std::optional<bool> checked = MenuItemCheck(a->data().toUInt());
+        a->setCheckable(checked.has_value());
+        a->setChecked(checked.value_or(false));
+    }
 }
 
 QWidget* CFrameWnd::ClientParent() const

@@ -1,15 +1,43 @@
 #include "framework/QtUserInterface.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
 namespace fw {
 
+namespace {
+
+// Beside the main window, so the panel stays in sight: on its right when
+// the screen has room there, else on its left, else over it.
+QPoint BesideOwner(const QWidget& owner, QSize size)
+{
+    const QRect frame = owner.frameGeometry();
+    const QScreen* screen = owner.screen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    constexpr int kGap = 8;
+    const int top = std::clamp(frame.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
+    if (frame.right() + 1 + kGap + size.width() <= avail.right() + 1)
+        return {frame.right() + 1 + kGap, top};
+    if (frame.left() - kGap - size.width() >= avail.left())
+        return {frame.left() - kGap - size.width(), top};
+    return {std::max(avail.left(), frame.center().x() - size.width() / 2), top};
+}
+
+}  // namespace
+
 QtUserInterface::QtUserInterface(std::string caption) : m_caption(std::move(caption)) {}
 
-QtUserInterface::~QtUserInterface() = default;
+QtUserInterface::~QtUserInterface()
+{
+    if (m_help && !m_help->parentWidget())
+        delete m_help.data();
+}
 
 void QtUserInterface::MessageBox(const std::string& text)
 {
@@ -47,15 +75,35 @@ void QtUserInterface::ShowHelpIndex(const std::string& helpFile)
         MessageBox("Cannot open the help file " + helpFile + ".");
         return;
     }
+    // A window made for an earlier owner (or for none) is not this one's.
+    if (m_help && m_help->parentWidget() != m_owner.data()) {
+        delete m_help.data();
+        m_help = nullptr;
+    }
     if (!m_help) {
-        m_help = std::make_unique<QTextBrowser>();
+        m_help = new QTextBrowser(m_owner.data());
+        m_help->setWindowFlag(Qt::Window);
         m_help->setWindowTitle(QString::fromStdString(m_caption) + " Help");
         m_help->resize(560, 480);
         m_help->setOpenExternalLinks(false);
+        if (m_owner)
+            m_help->move(BesideOwner(*m_owner->window(), m_help->size()));
     }
-    m_help->setSource(QUrl::fromLocalFile(QString::fromStdString(path.string())), QTextDocument::HtmlResource);
+    // The index is the top of the page: every request goes back there,
+    // wherever the reader had followed a link or scrolled to.
+    const QUrl index = QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    if (m_help->source() != index)
+        m_help->setSource(index, QTextDocument::HtmlResource);
+    else
+        m_help->reload();
+    m_help->clearHistory();
+    m_help->moveCursor(QTextCursor::Start);
+    m_help->ensureCursorVisible();
+    m_help->verticalScrollBar()->setValue(0);
+    m_help->horizontalScrollBar()->setValue(0);
     m_help->show();
     m_help->raise();
+    m_help->activateWindow();
 }
 
 }  // namespace fw

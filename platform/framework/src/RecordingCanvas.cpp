@@ -102,4 +102,12 @@ void RecordingCanvas::DrawBitmap(Point dest, const Bitmap& bitmap)
                     std::to_string(s.cx) + "x" + std::to_string(s.cy));
 }
 
+void RecordingCanvas::DrawFocusRect(const Rect& rect, std::span<const Rect> keepClear)
+{
+    std::string op = "focus " + RectText(rect);
+    for (const Rect& clear : keepClear)
+        op += " clear " + RectText(clear);
+    m_ops.push_back(op);
+}
+
 }  // namespace fw

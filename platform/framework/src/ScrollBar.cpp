@@ -62,3 +62,36 @@ int CScrollBar::GetScrollPos() const
 }
 
 }  // namespace fw
+
+namespace fw {
+
+void CScrollBar::SendAction(unsigned code)
+{
+    auto* b = AsBar(Widget());
+    if (!b)
+        return;
+    switch (code) {
+    case SB_LINELEFT:
+        b->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case SB_LINERIGHT:
+        b->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case SB_PAGELEFT:
+        b->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case SB_PAGERIGHT:
+        b->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case SB_LEFT:
+        b->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case SB_RIGHT:
+        b->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    default:
+        break;  // the thumb's codes come from dragging it, never from an action
+    }
+}
+
+}  // namespace fw

@@ -1,8 +1,13 @@
 #include "framework/TestDriver.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
@@ -10,7 +15,9 @@
 #include <QTest>
 
 #include "ControlFont.h"
+#include "Accessibility.h"
 #include "ControlWidgets.h"
+#include "framework/Dialog.h"
 #include "framework/Wnd.h"
 
 namespace fw::testing {
@@ -65,8 +72,27 @@ Qt::Key ToQtKey(Key k)
         return Qt::Key_PageUp;
     case Key::PageDown:
         return Qt::Key_PageDown;
+    case Key::Up:
+        return Qt::Key_Up;
+    case Key::Down:
+        return Qt::Key_Down;
+    case Key::Tab:
+        return Qt::Key_Tab;
+    case Key::BackTab:
+        return Qt::Key_Backtab;
+    case Key::F1:
+        return Qt::Key_F1;
+    case Key::C:
+        return Qt::Key_C;
+    case Key::O:
+        return Qt::Key_O;
     }
     return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers ModifiersOf(Key key)
+{
+    return key == Key::BackTab ? Qt::ShiftModifier : Qt::NoModifier;
 }
 
 }  // namespace
@@ -81,6 +107,7 @@ void EnsureApplication()
     p.setColor(QPalette::Window, QColor(192, 192, 192));
     p.setColor(QPalette::WindowText, Qt::black);
     QApplication::setPalette(p);
+    InstallAccessibility();
 }
 
 void ProcessEvents()
@@ -131,7 +158,84 @@ void MouseDoubleClick(CWnd& window, Point client)
 
 void PressKey(CWnd& window, Key key)
 {
-    QTest::keyClick(W(window), ToQtKey(key));
+    QTest::keyClick(W(window), ToQtKey(key), ModifiersOf(key));
+}
+
+void KeyDown(CWnd& window, Key key)
+{
+    QTest::keyPress(W(window), ToQtKey(key), ModifiersOf(key));
+}
+
+void KeyUp(CWnd& window, Key key)
+{
+    QTest::keyRelease(W(window), ToQtKey(key), ModifiersOf(key));
+}
+
+void PressKeyInFocus(CWnd& window, Key key)
+{
+    QWidget* top = W(window)->window();
+    QWidget* target = top->focusWidget() ? top->focusWidget() : top;
+    QTest::keyClick(target, ToQtKey(key), ModifiersOf(key));
+}
+
+bool Activate(CWnd& window)
+{
+    QWidget* top = W(window)->window();
+    top->activateWindow();
+    return QTest::qWaitForWindowActive(top);
+}
+
+int FocusedItemId(CDialog& dialog)
+{
+    QWidget* focus = W(dialog)->window()->focusWidget();
+    return focus ? dialog.ItemId(focus) : 0;
+}
+
+std::vector<MenuPopupInfo> MenuBar(CWnd& frame)
+{
+    std::vector<MenuPopupInfo> out;
+    auto* main = qobject_cast<QMainWindow*>(W(frame));
+    if (!main || !main->menuWidget())
+        return out;
+    for (QAction* top : main->menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu)
+            continue;
+        Q_EMIT menu->aboutToShow();
+        MenuPopupInfo popup{top->text().toStdString(), {}};
+        for (QAction* a : menu->actions())
+            popup.items.push_back({a->data().toUInt(), a->text().toStdString(),
+                                   a->shortcut().toString(QKeySequence::PortableText).toStdString(), a->isCheckable(),
+                                   a->isChecked()});
+        out.push_back(std::move(popup));
+    }
+    return out;
+}
+
+bool TriggerMenuItem(CWnd& frame, unsigned id)
+{
+    auto* a = W(frame)->findChild<QAction*>(QStringLiteral("cmd_%1").arg(id));
+    if (!a)
+        return false;
+    a->trigger();
+    QApplication::processEvents();
+    return true;
+}
+
+AccessibleInfo Accessible(CWnd& control)
+{
+    AccessibleInfo info;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(control));
+    if (!a)
+        return info;
+    info.name = a->text(QAccessible::Name).toLocal8Bit().toStdString();
+    info.description = a->text(QAccessible::Description).toLocal8Bit().toStdString();
+    info.value = a->text(QAccessible::Value).toLocal8Bit().toStdString();
+    const QAccessible::State s = a->state();
+    info.focusable = s.focusable;
+    info.checkable = s.checkable;
+    info.checked = s.checked;
+    return info;
 }
 
 bool Image::SavePng(const std::string& path) const

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "Accessibility.h"
 #include "framework/Wnd.h"
 
 namespace fw {
@@ -36,6 +37,7 @@ CWinApp::CWinApp(int& argc, char** argv)
     m_qtArgv[0] = m_programName.data();
     m_qapp = std::make_unique<QApplication>(m_qtArgc, m_qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
 }
 
 CWinApp::~CWinApp() = default;

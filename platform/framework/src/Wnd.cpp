@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Accessibility.h"
+
 namespace fw {
 
 namespace {
@@ -117,6 +119,42 @@ void CWnd::SetToolTipText(const std::string& text)
 std::string CWnd::GetToolTipText() const
 {
     return m_widget ? m_widget->toolTip().toStdString() : std::string();
+}
+
+bool CWnd::IsWindowVisible() const
+{
+    return m_widget && m_widget->isVisible();
+}
+
+bool CWnd::HasFocus() const
+{
+    return m_widget && m_widget->hasFocus();
+}
+
+void CWnd::SetFocus()
+{
+    if (m_widget)
+        m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CWnd::SetAccessibleName(const std::string& name)
+{
+    const QString text = QString::fromLocal8Bit(name.c_str());
+    if (m_widget && m_widget->accessibleName() != text)
+        m_widget->setAccessibleName(text);
+}
+
+void CWnd::SetAccessibleDescription(const std::string& description)
+{
+    const QString text = QString::fromLocal8Bit(description.c_str());
+    if (m_widget && m_widget->accessibleDescription() != text)
+        m_widget->setAccessibleDescription(text);
+}
+
+void CWnd::SetAccessibleValue(const std::string& value)
+{
+    if (m_widget)
+        fw::SetAccessibleValue(*m_widget, QString::fromLocal8Bit(value.c_str()));
 }
 
 void CWnd::DestroyWindow()

@@ -38,6 +38,20 @@ public:
     virtual void OnLButtonUp(unsigned flags, Point point);
     virtual void OnLButtonDblClk(unsigned flags, Point point);
 
+    // Keys while the button has the focus, as VK_* codes; true when
+    // handled. The defaults are the standard handling: Space pushes the
+    // button and its release clicks it. Keys left unhandled go to the
+    // dialog's OnKeyDown.
+    virtual bool OnKeyDown(unsigned key, bool repeat);
+    virtual bool OnKeyUp(unsigned key);
+
+    // The button stays drawn pushed until the release, as while Space is
+    // held; the standard handling of a release then clicks it.
+    void PushByKey();
+    // Whether the accessible state shows the button as checked; a button
+    // told once is a toggle from then on.
+    void SetAccessibleChecked(bool checked);
+
     // Draws through the control's canvas now, onto its image, and shows it.
     void DrawNow(const std::function<void(Canvas&)>& draw);
     unsigned GetItemState() const;

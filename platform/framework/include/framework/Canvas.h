@@ -78,6 +78,31 @@ public:
     // Unscaled copy with the bitmap's top-left corner at dest.
     virtual void DrawBitmap(Point dest, const Bitmap& bitmap) = 0;
 
+    // The keyboard focus mark: a dotted black outline just inside the
+    // rectangle, every other pixel set, starting at the top-left corner. It
+    // gives way to whatever lies in keepClear (texts stay legible).
+    virtual void DrawFocusRect(const Rect& rect, std::span<const Rect> keepClear = {})
+    {
+        if (rect.IsEmpty())
+            return;
+        const auto dot = [&](int x, int y) {
+            if ((x + y) % 2 != 0)
+                return;
+            for (const Rect& clear : keepClear)
+                if (clear.Contains({x, y}))
+                    return;
+            FillRect({x, y, x + 1, y + 1}, RGB(0, 0, 0));
+        };
+        for (int x = rect.left; x < rect.right; ++x) {
+            dot(x, rect.top);
+            dot(x, rect.bottom - 1);
+        }
+        for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+            dot(rect.left, y);
+            dot(rect.right - 1, y);
+        }
+    }
+
 private:
     Pen m_pen = kDefaultPen;
     Brush m_brush = kDefaultBrush;

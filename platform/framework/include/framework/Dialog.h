@@ -4,6 +4,7 @@
 // template's controls by id; the dialog hands them their messages.
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "framework/DialogTemplate.h"
@@ -63,6 +64,14 @@ public:
     // Scroll codes SB_* of a horizontal scroll bar.
     virtual void OnHScroll(unsigned code, unsigned position, CScrollBar* scrollBar);
     virtual void OnLButtonDblClk(unsigned flags, Point point);
+    // A key (VK_* code) that the focused control left unhandled, or that
+    // came with no control focused; true when handled. Tab, Enter and
+    // Escape never reach it.
+    virtual bool OnKeyDown(unsigned /*key*/) { return false; }
+
+    // Tab visits these controls in this order (the template's order is
+    // the default).
+    void SetTabOrder(std::span<const int> ids);
 
 private:
     void Build(QWidget* parentWidget, bool child);

@@ -1,10 +1,13 @@
 #pragma once
 // A top-level frame with a menu bar; its client area hosts one child window.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/Menu.h"
 #include "framework/Wnd.h"
+
+class QMenu;
 
 namespace fw {
 
@@ -16,6 +19,9 @@ public:
 
     // The command map: true when the id was handled.
     virtual bool OnCommand(unsigned id) = 0;
+    // Whether a menu item shows a check mark, asked each time its popup
+    // opens; none for a plain item.
+    virtual std::optional<bool> MenuItemCheck(unsigned /*id*/) { return std::nullopt; }
     // The close box; the default destroys the window.
     virtual void OnClose() { DestroyWindow(); }
 
@@ -30,6 +36,8 @@ public:
     std::string GetWindowText() const;
 
 private:
+    void UpdateChecks(QMenu& menu);
+
     QWidget* m_client = nullptr;
 };
 

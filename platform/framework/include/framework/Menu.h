@@ -6,7 +6,8 @@ namespace fw {
 
 struct MenuItemTemplate {
     unsigned id;
-    const char* text;  // '&' marks the mnemonic
+    const char* text;                // '&' marks the mnemonic
+    const char* shortcut = nullptr;  // a key that sends the command while the window is active, e.g. "F1"
 };
 
 struct MenuPopupTemplate {

@@ -7,11 +7,10 @@
 #include <string>
 
 #include <QPointer>
+#include <QTextBrowser>
 #include <QWidget>
 
 #include "framework/UserInterface.h"
-
-class QTextBrowser;
 
 namespace fw {
 
@@ -20,11 +19,14 @@ public:
     explicit QtUserInterface(std::string caption);
     ~QtUserInterface() override;
 
-    // Message boxes are owned by this window while it exists; once it is
-    // destroyed they are shown on their own. The help window is top-level.
+    // Message boxes and the help window are owned by this window while it
+    // exists (they stay with it, and the help window goes with it); once it
+    // is destroyed they are shown on their own.
     void SetOwner(QWidget* owner) { m_owner = owner; }
     // Help files are looked up here only; with no folder, none is found.
     void SetHelpFolder(std::filesystem::path folder) { m_helpFolder = std::move(folder); }
+    // The help window once shown, while it exists.
+    QTextBrowser* HelpWindow() const { return m_help.data(); }
 
     void MessageBox(const std::string& text) override;
     void BeginWaitCursor() override;
@@ -36,7 +38,7 @@ private:
     std::string m_caption;
     QPointer<QWidget> m_owner;
     std::filesystem::path m_helpFolder;
-    std::unique_ptr<QTextBrowser> m_help;
+    QPointer<QTextBrowser> m_help;  // a child window of the owner, or ours without one
 };
 
 }  // namespace fw

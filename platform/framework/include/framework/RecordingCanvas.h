@@ -29,9 +29,11 @@ public:
     Size GetTextExtent(const std::string& text) override;
     void DrawText(Point origin, const std::string& text, COLORREF color, const Rect& clip) override;
     void DrawBitmap(Point dest, const Bitmap& bitmap) override;
+    void DrawFocusRect(const Rect& rect, std::span<const Rect> keepClear = {}) override;
 
     // For example "fill 0,0-112,39 #c0c0c0", "line 0,39-0,0 pen #808080/4",
-    // "ellipse 96,21-107,32 pen #000000/1 brush #0000ff", "text 'NC' at 94,5 #000000 clip 0,0-112,39".
+    // "ellipse 96,21-107,32 pen #000000/1 brush #0000ff", "text 'NC' at 94,5 #000000 clip 0,0-112,39",
+    // "focus 2,2-110,37", "focus 2,2-110,37 clear 2,13-36,26".
     const std::vector<std::string>& Ops() const { return m_ops; }
     void Clear() { m_ops.clear(); }
 

@@ -30,6 +30,11 @@ public:
     // Returns the previous position; the position is kept within the range.
     int SetScrollPos(int pos, bool redraw = true);
     int GetScrollPos() const;
+
+    // Runs one of the bar's own actions (SB_LINELEFT to SB_RIGHT) as its
+    // arrows, trough and keys do: the dialog hears the code, then
+    // SB_ENDSCROLL.
+    void SendAction(unsigned code);
 };
 
 }  // namespace fw

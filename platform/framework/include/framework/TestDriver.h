@@ -10,8 +10,9 @@
 #include "framework/Rect.h"
 
 namespace fw {
+class CDialog;
 class CWnd;
-}
+}  // namespace fw
 
 namespace fw::testing {
 
@@ -33,9 +34,48 @@ void DoubleClick(CWnd& window, Point client);
 // The double-click event alone: the second press of a double click.
 void MouseDoubleClick(CWnd& window, Point client);
 
-enum class Key { Escape, Enter, Space, Left, Right, Home, End, PageUp, PageDown };
+enum class Key { Escape, Enter, Space, Left, Right, Up, Down, Home, End, PageUp, PageDown, Tab, BackTab, F1, C, O };
 // Press and release, sent to the window (unhandled keys go to its parents).
 void PressKey(CWnd& window, Key key);
+// The two halves, for keys held across other events.
+void KeyDown(CWnd& window, Key key);
+void KeyUp(CWnd& window, Key key);
+// Press and release sent to whatever has the focus in the window's
+// top-level window (the window itself when nothing has).
+void PressKeyInFocus(CWnd& window, Key key);
+// Makes the window's top-level window the active one; false on time-out.
+bool Activate(CWnd& window);
+// The id of the dialog's control holding the focus, or 0.
+int FocusedItemId(CDialog& dialog);
+
+// The menu bar as the user sees it, check marks brought up to date as an
+// opening popup does.
+struct MenuItemInfo {
+    unsigned id = 0;
+    std::string text;
+    std::string shortcut;  // e.g. "F1"; empty without one
+    bool checkable = false;
+    bool checked = false;
+};
+struct MenuPopupInfo {
+    std::string text;
+    std::vector<MenuItemInfo> items;
+};
+std::vector<MenuPopupInfo> MenuBar(CWnd& frame);
+// Picks the item as a click would and lets its command run; false when the
+// frame has no item with that id.
+bool TriggerMenuItem(CWnd& frame, unsigned id);
+
+// What assistive technology reads of a control.
+struct AccessibleInfo {
+    std::string name;
+    std::string description;
+    std::string value;
+    bool focusable = false;
+    bool checkable = false;
+    bool checked = false;
+};
+AccessibleInfo Accessible(CWnd& control);
 
 struct Image {
     int width = 0;

@@ -33,6 +33,19 @@ public:
     // Invalidate with erase and repaint at once, children included.
     void RedrawNow();
     void ShowWindow(bool show);
+    // Shown, and so are its parents.
+    bool IsWindowVisible() const;
+
+    bool HasFocus() const;
+    // Moves the keyboard focus here.
+    void SetFocus();
+
+    // What assistive technology reads: the control's name, a longer
+    // description, and for a field the text it holds. Each change is
+    // announced.
+    void SetAccessibleName(const std::string& name);
+    void SetAccessibleDescription(const std::string& description);
+    void SetAccessibleValue(const std::string& value);
 
     // The text shown while the pointer rests on the window; empty for none.
     void SetToolTipText(const std::string& text);

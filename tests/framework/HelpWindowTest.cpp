@@ -1,0 +1,108 @@
+// The help window: owned by the main window (it stays with it and goes
+// with it) and opened at the index, the top of the page, every time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include "framework/FrameWnd.h"
+#include "framework/QtUserInterface.h"
+#include "framework/TestDriver.h"
+#include "framework/WindowStyles.h"
+
+namespace {
+
+class Owner final : public fw::CFrameWnd {
+public:
+    Owner() { Create("owner", fw::WS_VISIBLE | fw::WS_CAPTION | fw::WS_SYSMENU, {0, 0, 402, 404}, nullptr); }
+    bool OnCommand(unsigned) override { return false; }
+};
+
+// The desktop with the two parts the application supplies left empty.
+class Desktop final : public fw::QtUserInterface {
+public:
+    Desktop() : fw::QtUserInterface("CV R7316 SFP") {}
+    int ChooseOne(const std::vector<std::string>&, std::string&) override { return fw::IDCANCEL; }
+    void DestroyMainWindow() override {}
+};
+
+class HelpWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fw::testing::EnsureApplication();
+        owner = std::make_unique<Owner>();
+        folder = std::filesystem::temp_directory_path() /
+                 ("cvs-help-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(folder);
+        std::ofstream page(folder / "panel.hlp");
+        page << "<html><body><h1>Index</h1>";
+        for (int i = 0; i < 200; ++i)
+            page << "<p>line " << i << "</p>";
+        page << "</body></html>";
+        ui.SetHelpFolder(folder);
+        ui.SetOwner(owner->Widget());
+    }
+    void TearDown() override
+    {
+        owner.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<Owner> owner;
+    Desktop ui;
+};
+
+TEST_F(HelpWindow, IsAWindowOfItsOwnOwnedByTheMainWindow)
+{
+    ui.ShowHelpIndex("panel.hlp");
+    QTextBrowser* help = ui.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->parentWidget(), owner->Widget());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle().toStdString(), "CV R7316 SFP Help");
+    EXPECT_EQ(help->source().fileName().toStdString(), "panel.hlp");
+    QPointer<QTextBrowser> alive(help);
+    owner.reset();  // the main window goes, and its help window with it
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(ui.HelpWindow(), nullptr);
+}
+
+TEST_F(HelpWindow, EveryRequestOpensTheSameWindowAtTheIndex)
+{
+    ui.ShowHelpIndex("panel.hlp");
+    QTextBrowser* help = ui.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    fw::testing::ProcessEvents();
+    QScrollBar* bar = help->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    ui.ShowHelpIndex("panel.hlp");
+    EXPECT_EQ(ui.HelpWindow(), help);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(help->source().fileName().toStdString(), "panel.hlp");
+}
+
+TEST_F(HelpWindow, WithoutAnOwnerItStandsAlone)
+{
+    ui.SetOwner(nullptr);
+    ui.ShowHelpIndex("panel.hlp");
+    ASSERT_NE(ui.HelpWindow(), nullptr);
+    EXPECT_EQ(ui.HelpWindow()->parentWidget(), nullptr);
+    // A later owner gets a window of its own.
+    ui.SetOwner(owner->Widget());
+    ui.ShowHelpIndex("panel.hlp");
+    ASSERT_NE(ui.HelpWindow(), nullptr);
+    EXPECT_EQ(ui.HelpWindow()->parentWidget(), owner->Widget());
+}
+
+}  // namespace
