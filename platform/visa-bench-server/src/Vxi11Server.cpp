@@ -342,7 +342,7 @@ void Vxi11Server::ReadStb(const Device_GenericParms& in, Device_ReadStbResp& out
     }
     if ((out.error = m_links.Access(*link, in.flags & vxi11::kWaitLock, Ms(in.lock_timeout))) != vxi11::kNoError)
         return;
-    std::uint8_t stb = link->device->StatusByte();
+    std::uint8_t stb = link->device->StatusByte(true);
     std::lock_guard lock(link->mutex);
     if (!link->pending.empty())
         stb |= kMessageAvailable;

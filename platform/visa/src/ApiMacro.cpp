@@ -107,7 +107,7 @@ extern "C" VI_API ViStatus viCVMacro(ViSession vi, void* records, ViUInt32 count
         return VI_ERROR_INV_OBJECT;
     if (!session->device)
         return VI_ERROR_NSUP_OPER;
-    if (const auto& status = session->device->Config().faults.macroStatus)
+    if (const auto status = session->device->MacroFault())
         return *status;
     if (count <= 1)
         return VI_SUCCESS;

@@ -1,7 +1,9 @@
-// Message-based I/O: each write is one complete message; its reply waits in
-// the session until read.
+// Message-based I/O: writes with or without END, reads up to END, the
+// termination character or a count, device clear, serial poll, triggers,
+// REN, and the formatted I/O buffers as viBufWrite, viBufRead, viSetBuf and
+// viFlush see them.
 #include "ApiSupport.h"
-#include "lan/LanLink.h"
+#include "MessageIo.h"
 #include "lan/LanSession.h"
 
 #include <algorithm>
@@ -10,25 +12,21 @@ using namespace visasim;
 
 namespace {
 
-// An instrument session of a message-based device, or the status why not.
+// An instrument session of a message-based device that the caller may use.
 ViStatus MessageSession(ViSession vi, std::shared_ptr<Session>& out)
 {
-    out = FindSession(vi, SessionKind::Instrument);
-    if (!out)
-        return VI_ERROR_INV_OBJECT;
-    return out->lan || out->device->IsMessageBased() ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+    const ViStatus status = UsableSession(vi, out);
+    if (status == VI_ERROR_INV_OBJECT)
+        return status;
+    if (!out->lan && !out->device->IsMessageBased())
+        return VI_ERROR_NSUP_OPER;
+    return status;
 }
 
-ViUInt32 TimeoutOf(Session& s)
+bool SendsEnd(Session& s)
 {
     std::lock_guard lock(s.mutex);
-    return s.timeout;
-}
-
-ViStatus TimeOut(Session& s)
-{
-    Library::Instance().WaitTimeout(TimeoutOf(s));
-    return VI_ERROR_TMO;
+    return s.sendEnd;
 }
 
 }  // namespace
@@ -44,17 +42,10 @@ VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 re
         return status;
     if (!buf && cnt)
         return VI_ERROR_USER_BUF;
-    if (s->lan)
-        return lan::Write(*s, buf, cnt, retCnt);
-    const std::string_view message(reinterpret_cast<const char*>(buf), buf ? cnt : 0);
-    SimDevice::WriteResult result = s->device->Write(message);
-    if (result.timedOut)
-        return TimeOut(*s);
-    {
-        // A new message drops an answer nobody read.
-        std::lock_guard lock(s->mutex);
-        s->pending = std::move(result.reply);
-    }
+    std::lock_guard io(s->io);
+    const std::string_view bytes(reinterpret_cast<const char*>(buf), buf ? cnt : 0);
+    if (const ViStatus status = SendBytes(*s, bytes, SendsEnd(*s)); status != VI_SUCCESS)
+        return status;
     if (retCnt)
         *retCnt = cnt;
     return VI_SUCCESS;
@@ -69,33 +60,71 @@ VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
         return status;
     if (!buf && cnt)
         return VI_ERROR_USER_BUF;
-    if (s->lan)
-        return lan::Read(*s, buf, cnt, retCnt);
-    const bool faulted = s->device->ReadTimesOut();
-    {
-        std::lock_guard lock(s->mutex);
-        if (faulted)
-            s->pending.clear();  // the reply is lost with the time-out
-        if (!s->pending.empty()) {
-            std::size_t n = std::min<std::size_t>(cnt, s->pending.size());
-            bool atTermChar = false;
-            if (s->termCharEnabled) {
-                const auto term = s->pending.find(static_cast<char>(s->termChar));
-                if (term != std::string::npos && term < n) {
-                    n = term + 1;
-                    atTermChar = true;
-                }
-            }
-            std::copy_n(s->pending.begin(), n, buf);
-            s->pending.erase(0, n);
-            if (retCnt)
-                *retCnt = static_cast<ViUInt32>(n);
-            if (s->pending.empty())
-                return VI_SUCCESS;  // END came with the last byte
-            return atTermChar ? VI_SUCCESS_TERM_CHAR : VI_SUCCESS_MAX_CNT;
-        }
-    }
-    return TimeOut(*s);
+    std::lock_guard io(s->io);
+    std::size_t got = 0;
+    const ViStatus status = ReceiveBytes(*s, reinterpret_cast<char*>(buf), cnt, got);
+    if (retCnt)
+        *retCnt = static_cast<ViUInt32>(got);
+    return status;
+}
+
+VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    if (retCnt)
+        *retCnt = 0;
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (!buf && cnt)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard io(s->io);
+    if (const ViStatus status = BufferWrite(*s, std::string_view(reinterpret_cast<const char*>(buf), buf ? cnt : 0));
+        status != VI_SUCCESS)
+        return status;
+    if (retCnt)
+        *retCnt = cnt;
+    return VI_SUCCESS;
+}
+
+VI_API ViStatus viBufRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    if (retCnt)
+        *retCnt = 0;
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (!buf && cnt)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard io(s->io);
+    std::size_t got = 0;
+    const ViStatus status = BufferRead(*s, reinterpret_cast<char*>(buf), cnt, got);
+    if (retCnt)
+        *retCnt = static_cast<ViUInt32>(got);
+    return status;
+}
+
+VI_API ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
+        return status;
+    constexpr ViUInt16 kKnown = VI_READ_BUF | VI_WRITE_BUF | VI_IO_IN_BUF | VI_IO_OUT_BUF;
+    if (mask == 0 || (mask & ~kKnown))
+        return VI_ERROR_INV_MASK;
+    if (size == 0)
+        return VI_ERROR_ALLOC;
+    std::lock_guard io(s->io);
+    // A write buffer made smaller first sends what it holds.
+    if (mask & VI_WRITE_BUF)
+        if (const ViStatus status = FlushWrite(*s); status != VI_SUCCESS)
+            return status;
+    std::lock_guard lock(s->mutex);
+    if (mask & VI_READ_BUF)
+        s->formatReadSize = size;
+    if (mask & VI_WRITE_BUF)
+        s->formatWriteSize = size;
+    // The low-level buffers of the simulated bus have no size to set.
+    return VI_SUCCESS;
 }
 
 VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask)
@@ -103,14 +132,44 @@ VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask)
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
         return status;
-    if (mask == 0)
+    constexpr ViUInt16 kKnown = VI_READ_BUF | VI_WRITE_BUF | VI_READ_BUF_DISCARD | VI_WRITE_BUF_DISCARD | VI_IO_IN_BUF |
+                                VI_IO_OUT_BUF | VI_IO_IN_BUF_DISCARD | VI_IO_OUT_BUF_DISCARD;
+    const auto both = [mask](ViUInt16 a, ViUInt16 b) { return (mask & a) && (mask & b); };
+    if (mask == 0 || (mask & ~kKnown) || both(VI_READ_BUF, VI_READ_BUF_DISCARD) ||
+        both(VI_WRITE_BUF, VI_WRITE_BUF_DISCARD) || both(VI_IO_IN_BUF, VI_IO_IN_BUF_DISCARD) ||
+        both(VI_IO_OUT_BUF, VI_IO_OUT_BUF_DISCARD))
         return VI_ERROR_INV_MASK;
-    constexpr ViUInt16 kDropInput = VI_READ_BUF | VI_READ_BUF_DISCARD | VI_IO_IN_BUF | VI_IO_IN_BUF_DISCARD;
-    if (mask & kDropInput) {
+    std::lock_guard io(s->io);
+    if (mask & VI_WRITE_BUF_DISCARD) {
+        std::lock_guard lock(s->mutex);
+        s->formatWrite.clear();
+    }
+    if (mask & VI_WRITE_BUF)
+        if (const ViStatus status = FlushWrite(*s); status != VI_SUCCESS)
+            return status;
+    if (mask & (VI_READ_BUF | VI_READ_BUF_DISCARD))
+        DiscardRead(*s, false);
+    if (mask & (VI_READ_BUF | VI_READ_BUF_DISCARD | VI_IO_IN_BUF | VI_IO_IN_BUF_DISCARD)) {
+        // The rest of the response until END goes with the read buffer.
         if (s->lan)
             s->lan->DiscardInput();
         std::lock_guard lock(s->mutex);
         s->pending.clear();
+        s->pendingEnds.clear();
+    }
+    if (mask & VI_IO_OUT_BUF_DISCARD) {
+        std::lock_guard lock(s->mutex);
+        s->unsent.clear();
+    }
+    if (mask & VI_IO_OUT_BUF) {  // a message without END so far is sent as it is
+        bool unsent;
+        {
+            std::lock_guard lock(s->mutex);
+            unsent = !s->unsent.empty();
+        }
+        if (unsent)
+            if (const ViStatus status = SendBytes(*s, {}, true); status != VI_SUCCESS)
+                return status;
     }
     return VI_SUCCESS;
 }
@@ -120,11 +179,8 @@ VI_API ViStatus viClear(ViSession vi)
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
         return status;
-    if (s->lan)
-        return lan::Clear(*s);
-    std::lock_guard lock(s->mutex);
-    s->pending.clear();
-    return VI_SUCCESS;
+    std::lock_guard io(s->io);
+    return DropMessages(*s);
 }
 
 VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status)
@@ -136,8 +192,44 @@ VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status)
         return VI_ERROR_USER_BUF;
     if (s->lan)
         return lan::ReadStatusByte(*s, status);
-    *status = s->device->StatusByte();
+    *status = s->device->StatusByte(true);
     return VI_SUCCESS;
+}
+
+VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (protocol != VI_TRIG_PROT_DEFAULT)
+        return VI_ERROR_INV_PROT;
+    if (s->lan)
+        return s->lan->Trigger(LanIo(*s, true));
+    s->device->Trigger();
+    return VI_SUCCESS;
+}
+
+VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (!s->lan)
+        return s->device->ControlRen(mode);
+    switch (mode) {
+    case VI_GPIB_REN_ASSERT:
+        return VI_SUCCESS;
+    case VI_GPIB_REN_ASSERT_ADDRESS:
+    case VI_GPIB_REN_ASSERT_LLO:
+    case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
+        return s->lan->Remote(true, LanIo(*s, true));
+    case VI_GPIB_REN_DEASSERT:
+    case VI_GPIB_REN_DEASSERT_GTL:
+    case VI_GPIB_REN_ADDRESS_GTL:
+        return s->lan->Remote(false, LanIo(*s, true));
+    default:
+        return VI_ERROR_INV_MODE;
+    }
 }
 
 }  // extern "C"

@@ -22,10 +22,12 @@ ViBusAddress TokenBase(ViSession id, ViBusAddress offset)
 
 ViStatus RegisterSession(ViSession vi, std::shared_ptr<Session>& out)
 {
-    out = FindSession(vi, SessionKind::Instrument);
-    if (!out)
-        return VI_ERROR_INV_OBJECT;
-    return out->device && out->device->HasRegisters() ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+    const ViStatus status = UsableSession(vi, out);
+    if (status == VI_ERROR_INV_OBJECT)
+        return status;
+    if (!out->device || !out->device->HasRegisters())
+        return VI_ERROR_NSUP_OPER;
+    return status;
 }
 
 ViStatus In(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUInt32& value)

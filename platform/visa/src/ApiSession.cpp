@@ -1,5 +1,5 @@
-// Resource manager, search, parsing, open and close, attributes, status
-// texts and events.
+// Resource manager, search, parsing, open and close, attributes and status
+// texts.
 #include "ApiSupport.h"
 #include "Attributes.h"
 #include "FindExpression.h"
@@ -7,6 +7,7 @@
 #include "StatusText.h"
 #include "lan/LanSession.h"
 
+#include <chrono>
 #include <cstdio>
 
 using namespace visasim;
@@ -26,9 +27,19 @@ ViStatus ParseName(ViSession rm, ViConstRsrc text, ResourceName& name)
     return VI_SUCCESS;
 }
 
-bool ValidMechanisms(ViUInt16 mechanism)
+// A lock asked for at open is taken within the open time-out, or the open
+// fails as a locked resource (and the session is closed again).
+ViStatus LockAtOpen(Session& session, ViAccessMode mode, ViUInt32 timeout)
 {
-    return mechanism == VI_ALL_MECH || (mechanism != 0 && !(mechanism & ~(VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR)));
+    const ViAccessMode lockType = mode & (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK);
+    if (lockType == VI_NO_LOCK)
+        return VI_SUCCESS;
+    const auto wait = std::chrono::duration_cast<ResourceLock::Span>(Library::Instance().TimeoutSpan(timeout));
+    std::string key;
+    if (LocksOf(session).Lock(session.id, lockType, "", wait, key) >= VI_SUCCESS)
+        return VI_SUCCESS;
+    Library::Instance().Sessions().Remove(session.id);
+    return VI_ERROR_RSRC_LOCKED;
 }
 
 constexpr ViAccessMode kAccessBits = VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOAD_CONFIG;
@@ -171,17 +182,27 @@ VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUI
         if (const ViStatus status = lan::OpenLink(*lanName, timeout, link); status != VI_SUCCESS)
             return status;
         auto session = Library::Instance().Sessions().Add(SessionKind::Instrument, sesn);
-        std::lock_guard lock(session->mutex);
-        session->lan = std::move(link);
+        {
+            std::lock_guard lock(session->mutex);
+            session->lan = std::move(link);
+        }
+        if (const ViStatus status = LockAtOpen(*session, mode, timeout); status != VI_SUCCESS)
+            return status;
         *vi = session->id;
         return VI_SUCCESS;
     }
     auto device = Library::Instance().FindDevice(parsed);
-    if (!device || device->Config().faults.failOpen)
+    if (!device)
         return VI_ERROR_RSRC_NFOUND;
+    if (const ViStatus status = device->Open(); status != VI_SUCCESS)
+        return status;
     auto session = Library::Instance().Sessions().Add(SessionKind::Instrument, sesn);
-    std::lock_guard lock(session->mutex);
-    session->device = std::move(device);
+    {
+        std::lock_guard lock(session->mutex);
+        session->device = device;
+    }
+    if (const ViStatus status = LockAtOpen(*session, mode, timeout); status != VI_SUCCESS)
+        return status;
     *vi = session->id;
     return VI_SUCCESS;
 }
@@ -219,53 +240,6 @@ VI_API ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[])
     std::snprintf(text, sizeof text, "Unknown status code 0x%08X.", static_cast<unsigned>(status));
     CopyText(text, desc);
     return VI_WARN_UNKNOWN_STATUS;
-}
-
-// Service requests are the one event; they can be queued, never signalled,
-// since no simulated instrument asserts SRQ.
-VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter /*context*/)
-{
-    const auto s = FindSession(vi, SessionKind::Instrument);
-    if (!s)
-        return VI_ERROR_INV_OBJECT;
-    if (eventType != VI_EVENT_SERVICE_REQ)
-        return VI_ERROR_INV_EVENT;
-    if (mechanism == VI_HNDLR || mechanism == VI_SUSPEND_HNDLR)
-        return VI_ERROR_HNDLR_NINSTALLED;
-    if (mechanism != VI_QUEUE)
-        return VI_ERROR_INV_MECH;
-    std::lock_guard lock(s->mutex);
-    if (s->serviceRequestEnabled)
-        return VI_SUCCESS_EVENT_EN;
-    s->serviceRequestEnabled = true;
-    return VI_SUCCESS;
-}
-
-VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
-{
-    const auto s = FindSession(vi, SessionKind::Instrument);
-    if (!s)
-        return VI_ERROR_INV_OBJECT;
-    if (eventType != VI_EVENT_SERVICE_REQ && eventType != VI_ALL_ENABLED_EVENTS)
-        return VI_ERROR_INV_EVENT;
-    if (!ValidMechanisms(mechanism))
-        return VI_ERROR_INV_MECH;
-    std::lock_guard lock(s->mutex);
-    if (!s->serviceRequestEnabled || !(mechanism & VI_QUEUE))
-        return VI_SUCCESS_EVENT_DIS;
-    s->serviceRequestEnabled = false;
-    return VI_SUCCESS;
-}
-
-VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
-{
-    if (!FindSession(vi, SessionKind::Instrument))
-        return VI_ERROR_INV_OBJECT;
-    if (eventType != VI_EVENT_SERVICE_REQ && eventType != VI_ALL_ENABLED_EVENTS)
-        return VI_ERROR_INV_EVENT;
-    if (!ValidMechanisms(mechanism))
-        return VI_ERROR_INV_MECH;
-    return VI_SUCCESS_QUEUE_EMPTY;
 }
 
 }  // extern "C"

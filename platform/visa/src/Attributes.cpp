@@ -14,8 +14,6 @@ constexpr const char* kManufacturer = "cvs7316 simulated bench";
 constexpr ViUInt16 kManufacturerId = 0xFFF;
 constexpr ViUInt32 kImplVersion = 0x00100000;  // 1.0
 constexpr ViUInt32 kSpecVersion = 0x00500800;  // 5.8
-constexpr ViUInt32 kQueueLength = 50;
-constexpr ViUInt16 kProtNormal = 1;
 
 template <typename T>
 ViStatus Put(void* out, T value)
@@ -28,17 +26,6 @@ ViStatus PutText(void* out, const std::string& text)
 {
     CopyText(text, static_cast<ViChar*>(out));
     return VI_SUCCESS;
-}
-
-bool IsGpib(const SimDevice& device)
-{
-    return device.Config().name.intfType == VI_INTF_GPIB;
-}
-
-std::string InterfaceName(const ResourceName& name)
-{
-    const std::string canonical = name.Canonical();
-    return canonical.substr(0, canonical.find("::"));
 }
 
 // Attributes every session answers: the library's own identity.
@@ -66,33 +53,20 @@ ViStatus GetCommon(Session& s, ViAttr attribute, void* out)
 
 ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
 {
+    if (attribute == VI_ATTR_RSRC_LOCK_STATE)
+        return Put<ViUInt32>(out, LocksOf(s).State());
     if (s.lan) {
         const ViStatus status = lan::GetAttribute(s, attribute, out);
         return status == VI_ERROR_NSUP_ATTR ? GetCommon(s, attribute, out) : status;
     }
-    const SimDevice& device = *s.device;
-    const BenchResource& config = device.Config();
-    const auto& failing = config.faults.attrFail;
-    if (std::find(failing.begin(), failing.end(), attribute) != failing.end())
-        return VI_ERROR_NSUP_ATTR;
-
+    const Device& device = *s.device;
     switch (attribute) {
     case VI_ATTR_RSRC_CLASS:
         return PutText(out, "INSTR");
-    case VI_ATTR_RSRC_NAME:
-        return PutText(out, config.name.Canonical());
-    case VI_ATTR_INTF_TYPE:
-        return Put<ViUInt16>(out, config.name.intfType);
-    case VI_ATTR_INTF_NUM:
-        return Put<ViUInt16>(out, config.name.board);
-    case VI_ATTR_INTF_INST_NAME:
-        return PutText(out, InterfaceName(config.name) + " (simulated)");
     case VI_ATTR_TMO_VALUE:
         return Put<ViUInt32>(out, s.timeout);
     case VI_ATTR_MAX_QUEUE_LENGTH:
-        return Put<ViUInt32>(out, kQueueLength);
-    case VI_ATTR_CV_MACRO_EN:
-        return Put<ViUInt32>(out, config.macroEn);
+        return Put<ViUInt32>(out, s.maxQueueLength);
     default:
         break;
     }
@@ -107,43 +81,34 @@ ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
         case VI_ATTR_SUPPRESS_END_EN:
             return Put<ViBoolean>(out, s.suppressEnd);
         case VI_ATTR_IO_PROT:
-            return Put<ViUInt16>(out, kProtNormal);
+            return Put<ViUInt16>(out, s.ioProtocol);
         default:
             break;
         }
     }
-    if (IsGpib(device)) {
-        switch (attribute) {
-        case VI_ATTR_GPIB_PRIMARY_ADDR:
-            return Put<ViUInt16>(out, static_cast<ViUInt16>(config.name.address));
-        case VI_ATTR_GPIB_SECONDARY_ADDR:
-            return Put<ViUInt16>(out, config.name.secondary < 0 ? ViUInt16{VI_NO_SEC_ADDR}
-                                                                : static_cast<ViUInt16>(config.name.secondary));
-        default:
-            break;
-        }
-    } else {
-        switch (attribute) {
-        case VI_ATTR_MANF_ID:
-            return Put<ViUInt16>(out, config.manfId);
-        case VI_ATTR_MODEL_CODE:
-            return Put<ViUInt16>(out, config.modelCode);
-        case VI_ATTR_VXI_LA:
-            return Put<ViInt16>(out, static_cast<ViInt16>(config.la));
-        case VI_ATTR_MAINFRAME_LA:
-            return Put<ViInt16>(out, 0);
-        case VI_ATTR_MEM_SPACE:
-            return Put<ViUInt16>(out, VI_A16_SPACE);
-        case VI_ATTR_SLOT:
-            if (config.slot < 0)
-                return VI_ERROR_NSUP_ATTR;
-            return Put<ViInt16>(out, static_cast<ViInt16>(config.slot));
-        default:
-            break;
-        }
-    }
+    const ViStatus identity = device.GetAttribute(attribute, out);
+    if (identity != VI_ERROR_NSUP_ATTR)
+        return identity;
     return GetCommon(s, attribute, out);
 }
+
+// Normal transfers everywhere; HS488 on GPIB, fast data channel on VXI
+// and GPIB-VXI, 488.2 strings on a LAN instrument.
+bool ProtocolAllowed(const std::string& name, ViAttrState value)
+{
+    if (value == VI_PROT_NORMAL)
+        return true;
+    if (name.rfind("GPIB-VXI", 0) == 0 || name.rfind("VXI", 0) == 0)
+        return value == VI_PROT_FDC;
+    if (name.rfind("GPIB", 0) == 0)
+        return value == VI_PROT_HS488;
+    if (name.rfind("TCPIP", 0) == 0)
+        return value == VI_PROT_4882_STRS;
+    return false;
+}
+
+// Events kept per session at most.
+constexpr ViAttrState kMaxQueueLength = 1000;
 
 ViStatus SetBoolean(bool& target, ViAttrState value)
 {
@@ -177,7 +142,6 @@ bool IsReadOnly(ViAttr attribute)
     case VI_ATTR_MAINFRAME_LA:
     case VI_ATTR_MEM_SPACE:
     case VI_ATTR_SLOT:
-    case VI_ATTR_IO_PROT:
         return true;
     default:
         return false;
@@ -200,6 +164,10 @@ ViStatus GetAttribute(Session& s, ViAttr attribute, void* out)
         return GetCommon(s, attribute, out);
     case SessionKind::FindList:
         return GetCommon(s, attribute, out);
+    case SessionKind::Event:
+        if (attribute == VI_ATTR_EVENT_TYPE)
+            return Put<ViEventType>(out, s.eventType);
+        return VI_ERROR_NSUP_ATTR;
     }
     return VI_ERROR_NSUP_ATTR;
 }
@@ -239,6 +207,18 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
             if (!message)
                 break;
             return SetBoolean(s.suppressEnd, value);
+        case VI_ATTR_IO_PROT:
+            if (!message)
+                break;
+            if (!ProtocolAllowed(s.device->Name(), value))
+                return VI_ERROR_NSUP_ATTR_STATE;
+            s.ioProtocol = static_cast<ViUInt16>(value);
+            return VI_SUCCESS;
+        case VI_ATTR_MAX_QUEUE_LENGTH:
+            if (value == 0 || value > kMaxQueueLength)
+                return VI_ERROR_NSUP_ATTR_STATE;
+            s.maxQueueLength = static_cast<ViUInt32>(value);
+            return VI_SUCCESS;
         default:
             break;
         }

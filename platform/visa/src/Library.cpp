@@ -52,6 +52,7 @@ void Library::Load()
     m_byName.reserve(bench.resources.size());
     for (BenchResource& r : bench.resources) {
         auto device = std::make_shared<SimDevice>(std::move(r));
+        device->SetServiceRequestHandler([raw = device.get()] { DeliverServiceRequest(*raw); });
         m_byName.emplace(device->Name(), device);
         m_devices.push_back(std::move(device));
     }
@@ -70,7 +71,16 @@ std::vector<std::string> Library::LanNames()
     return m_lanNames;
 }
 
-std::shared_ptr<SimDevice> Library::FindDevice(const ResourceName& name)
+ResourceLock& Library::LanLocks(const std::string& name)
+{
+    std::lock_guard lock(m_devicesMutex);
+    auto& locks = m_lanLocks[name];
+    if (!locks)
+        locks = std::make_unique<ResourceLock>();
+    return *locks;
+}
+
+std::shared_ptr<Device> Library::FindDevice(const ResourceName& name)
 {
     std::lock_guard lock(m_devicesMutex);
     auto found = m_byName.find(name.Canonical());
@@ -110,8 +120,11 @@ void Library::DumpState()
 
 void Library::Release()
 {
+    m_handlers.Stop();
     m_sessions.Clear();
     std::lock_guard lock(m_devicesMutex);
+    for (const auto& device : m_devices)
+        device->SetServiceRequestHandler({});
     std::vector<std::shared_ptr<SimDevice>>().swap(m_devices);  // frees the storage too
     decltype(m_byName)().swap(m_byName);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Bench.h"
+#include "Events.h"
 #include "SessionTable.h"
 #include "SimDevice.h"
 
@@ -31,8 +32,12 @@ public:
     // The LAN resource names the bench lists.
     std::vector<std::string> LanNames();
     // Constant time: a hash of the canonical names.
-    std::shared_ptr<SimDevice> FindDevice(const ResourceName& name);
+    std::shared_ptr<Device> FindDevice(const ResourceName& name);
+    // The locks of a LAN resource, by canonical name: its sessions have
+    // links of their own, and share these.
+    ResourceLock& LanLocks(const std::string& name);
     SessionTable& Sessions() { return m_sessions; }
+    HandlerThread& Handlers() { return m_handlers; }
 
     // How long a time-out of the session lasts on this bench: scaled by the
     // bench's tmo_scale, VI_TMO_INFINITE bounded.
@@ -56,7 +61,9 @@ private:
     std::vector<std::shared_ptr<SimDevice>> m_devices;                     // in bench order
     std::unordered_map<std::string, std::shared_ptr<SimDevice>> m_byName;  // by canonical name
     std::vector<std::string> m_lanNames;
+    std::unordered_map<std::string, std::unique_ptr<ResourceLock>> m_lanLocks;
     SessionTable m_sessions;
+    HandlerThread m_handlers;
 };
 
 }  // namespace visasim

@@ -3,9 +3,11 @@
 // one thread stays valid for a call already running in another.
 #pragma once
 
-#include "SimDevice.h"
+#include "Device.h"
 #include "visa/visa.h"
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,7 +20,7 @@ namespace lan {
 class LanLink;
 }
 
-enum class SessionKind { ResourceManager, Instrument, FindList };
+enum class SessionKind { ResourceManager, Instrument, FindList, Event };
 
 // The one A16 window a session may map; peek and poke take addresses of
 // [base, base + size), standing for offsets [offset, offset + size).
@@ -35,20 +37,44 @@ struct Session {
     const ViSession id;
     const ViSession owner;  // the resource manager of an instrument or find list
 
+    std::mutex io;     // one message transfer at a time; taken before `mutex`
     std::mutex mutex;  // guards everything below
     ViAttrState userData = 0;
 
     // Instrument sessions
-    std::shared_ptr<SimDevice> device;
+    std::shared_ptr<Device> device;
     std::shared_ptr<lan::LanLink> lan;  // a LAN resource: its link, and no device
     ViUInt32 timeout = 2000;
     ViUInt8 termChar = 0x0A;
     bool termCharEnabled = false;
     bool sendEnd = true;
     bool suppressEnd = false;
-    bool serviceRequestEnabled = false;
-    std::string pending;  // reply bytes not read yet
+    ViUInt16 ioProtocol = VI_PROT_NORMAL;
+    std::string unsent;                   // bytes written without END: the message goes on
+    std::string pending;                  // reply bytes not read yet
+    std::deque<std::size_t> pendingEnds;  // where END comes in `pending`, ascending
     std::optional<MappedWindow> window;
+
+    // Service request events: the queue, and the handlers called for them
+    ViUInt32 maxQueueLength = 50;
+    bool queueEnabled = false;
+    bool handlersEnabled = false;
+    bool handlersSuspended = false;
+    std::size_t queuedEvents = 0;
+    std::size_t suspendedEvents = 0;  // held for the handlers while suspended
+    bool queueOverflowed = false;
+    std::vector<std::pair<ViHndlr, ViAddr>> handlers;  // last installed first
+    std::condition_variable eventArrived;
+
+    // Formatted I/O buffers (viSetBuf sizes)
+    std::string formatWrite;
+    std::string formatRead;
+    std::size_t formatWriteSize = 4096;
+    std::size_t formatReadSize = 4096;
+    bool formatReadEnded = true;  // the read buffer holds the end of its response
+
+    // Event contexts
+    ViEventType eventType = 0;
 
     // Find lists
     std::vector<std::string> found;

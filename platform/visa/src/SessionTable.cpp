@@ -1,5 +1,8 @@
 #include "SessionTable.h"
 
+#include "Library.h"
+#include "lan/LanLink.h"
+
 namespace visasim {
 
 std::shared_ptr<Session> SessionTable::Add(SessionKind kind, ViSession owner)
@@ -17,17 +20,61 @@ std::shared_ptr<Session> SessionTable::Find(ViObject id) const
     return it == m_sessions.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// A closed session lets go of its locks, and a thread waiting on its
+// events wakes up.
+void Closing(Session& session)
+{
+    if (session.device)
+        session.device->Locks().Release(session.id);
+    else if (session.lan)
+        Library::Instance().LanLocks(session.lan->Name().Canonical()).Release(session.id);
+    std::lock_guard lock(session.mutex);
+    session.queueEnabled = false;
+    session.handlersEnabled = false;
+    session.eventArrived.notify_all();
+}
+
+}  // namespace
+
 bool SessionTable::Remove(ViObject id)
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_sessions.find(id);
-    if (it == m_sessions.end())
-        return false;
-    const bool manager = it->second->kind == SessionKind::ResourceManager;
-    m_sessions.erase(it);
-    if (manager)
-        std::erase_if(m_sessions, [id](const auto& entry) { return entry.second->owner == id; });
+    std::vector<std::shared_ptr<Session>> closed;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_sessions.find(id);
+        if (it == m_sessions.end())
+            return false;
+        closed.push_back(it->second);
+        m_sessions.erase(it);
+        // A resource manager takes its sessions along, an instrument its
+        // event contexts.
+        for (std::size_t i = 0; i < closed.size(); ++i) {
+            const ViSession owner = closed[i]->id;
+            for (auto entry = m_sessions.begin(); entry != m_sessions.end();) {
+                if (entry->second->owner == owner) {
+                    closed.push_back(entry->second);
+                    entry = m_sessions.erase(entry);
+                } else {
+                    ++entry;
+                }
+            }
+        }
+    }
+    for (const auto& session : closed)
+        Closing(*session);
     return true;
+}
+
+std::vector<std::shared_ptr<Session>> SessionTable::On(const Device& device) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::shared_ptr<Session>> out;
+    for (const auto& [id, session] : m_sessions)
+        if (session->kind == SessionKind::Instrument && session->device.get() == &device)
+            out.push_back(session);
+    return out;
 }
 
 void SessionTable::Clear()

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace visasim {
 
@@ -14,10 +15,12 @@ public:
     std::shared_ptr<Session> Add(SessionKind kind, ViSession owner);
     // nullptr for an unknown or closed session.
     std::shared_ptr<Session> Find(ViObject id) const;
-    // Closing a resource manager closes every session it opened; false when
-    // `id` is no open session.
+    // Closing a resource manager closes every session it opened, closing an
+    // instrument its event contexts; false when `id` is no open session.
     bool Remove(ViObject id);
     std::size_t Count() const;
+    // The instrument sessions open on `device`.
+    std::vector<std::shared_ptr<Session>> On(const Device& device) const;
     void Clear();
 
 private:

@@ -85,15 +85,14 @@ void SimDevice::Clear()
         m_echo->Clear();
 }
 
-void SimDevice::SetServiceRequestHandler(std::function<void()> handler)
+ViStatus SimDevice::Open()
 {
-    if (m_echo)
-        m_echo->SetServiceRequestHandler(std::move(handler));
+    return m_config.faults.failOpen ? VI_ERROR_RSRC_NFOUND : VI_SUCCESS;
 }
 
 SimDevice::WriteResult SimDevice::Write(std::string_view message)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     ++m_writes;
     const Faults& faults = m_config.faults;
     if (faults.timeoutWrite == m_writes)
@@ -103,20 +102,26 @@ SimDevice::WriteResult SimDevice::Write(std::string_view message)
     if (m_echo)
         return {false, m_echo->Write(message)};
 
-    std::string reply;
-    for (const ScpiCommand& cmd : SplitMessage(message)) {
-        if (faults.errorOn && StartsWithNoCase(cmd.text, faults.errorOn->prefix)) {
-            QueueError(faults.errorOn->error.code, faults.errorOn->error.message);
-            continue;
-        }
-        if (auto answer = Execute(cmd))
-            reply += (reply.empty() ? "" : ";") + *answer;
-    }
-    if (reply.empty())
-        return {};
     const bool garbled =
         faults.garble && (*faults.garble == "*" || StartsWithNoCase(TrimFront(message), *faults.garble));
-    return {false, FormatReply(std::move(reply), garbled)};
+    WriteResult result;
+    for (const std::string_view program : SplitProgramMessages(message)) {
+        std::string reply;
+        for (const ScpiCommand& cmd : SplitMessage(program)) {
+            if (faults.errorOn && StartsWithNoCase(cmd.text, faults.errorOn->prefix)) {
+                QueueError(faults.errorOn->error.code, faults.errorOn->error.message);
+                continue;
+            }
+            if (auto answer = Execute(cmd))
+                reply += (reply.empty() ? "" : ";") + *answer;
+        }
+        if (!reply.empty()) {
+            result.reply += FormatReply(std::move(reply), garbled);
+            result.replyEnds.push_back(result.reply.size());
+        }
+    }
+    CallOutside(lock, ServiceRequestIfRaised());
+    return result;
 }
 
 bool SimDevice::ReadTimesOut()
@@ -125,12 +130,79 @@ bool SimDevice::ReadTimesOut()
     return ++m_reads == m_config.faults.timeoutRead;
 }
 
-std::uint8_t SimDevice::StatusByte()
+std::uint8_t SimDevice::StatusByte(bool serialPoll)
 {
     if (m_echo)
-        return m_echo->StatusByte(true);
+        return m_echo->StatusByte(serialPoll);
     std::lock_guard lock(m_mutex);
-    return m_errors.empty() ? 0 : 4;
+    return serialPoll ? m_status.SerialPoll(!m_errors.empty()) : m_status.Summary(!m_errors.empty());
+}
+
+void SimDevice::Trigger()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_triggers;
+}
+
+ViStatus SimDevice::ControlRen(ViUInt16 mode)
+{
+    const auto type = m_config.name.intfType;
+    if (type != VI_INTF_GPIB && type != VI_INTF_GPIB_VXI)
+        return VI_ERROR_NSUP_OPER;
+    std::lock_guard lock(m_mutex);
+    switch (mode) {
+    case VI_GPIB_REN_DEASSERT:
+    case VI_GPIB_REN_DEASSERT_GTL:
+    case VI_GPIB_REN_ADDRESS_GTL:
+        m_remote = RemoteState::Local;
+        return VI_SUCCESS;
+    case VI_GPIB_REN_ASSERT:
+        return VI_SUCCESS;  // REN alone does not address the device
+    case VI_GPIB_REN_ASSERT_ADDRESS:
+        if (m_remote == RemoteState::Local)
+            m_remote = RemoteState::Remote;
+        return VI_SUCCESS;
+    case VI_GPIB_REN_ASSERT_LLO:
+    case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
+        m_remote = RemoteState::Lockout;
+        return VI_SUCCESS;
+    default:
+        return VI_ERROR_INV_MODE;
+    }
+}
+
+void SimDevice::SetServiceRequestHandler(std::function<void()> handler)
+{
+    if (m_echo)  // the echo instrument requests service on its own thread
+        m_echo->SetServiceRequestHandler(handler);
+    std::lock_guard lock(m_mutex);
+    m_serviceRequest = std::move(handler);
+}
+
+unsigned long SimDevice::Triggers()
+{
+    std::lock_guard lock(m_mutex);
+    return m_triggers;
+}
+
+SimDevice::RemoteState SimDevice::Remote()
+{
+    std::lock_guard lock(m_mutex);
+    return m_remote;
+}
+
+std::function<void()> SimDevice::ServiceRequestIfRaised()
+{
+    return m_status.Update(!m_errors.empty()) ? m_serviceRequest : std::function<void()>();
+}
+
+void SimDevice::CallOutside(std::unique_lock<std::mutex>& lock, const std::function<void()>& handler)
+{
+    if (!handler)
+        return;
+    lock.unlock();
+    handler();
+    lock.lock();
 }
 
 std::string SimDevice::FormatReply(std::string text, bool garbled) const
@@ -158,16 +230,50 @@ std::optional<std::string> SimDevice::Execute(const ScpiCommand& cmd)
     }
     if (HeaderMatches(h, "*CLS")) {
         m_errors.clear();
+        m_status.ClearEvents();
         return std::nullopt;
     }
+    if (HeaderMatches(h, "*ESE") || HeaderMatches(h, "*SRE")) {
+        char* end = nullptr;
+        const long mask = std::strtol(cmd.arguments.c_str(), &end, 10);
+        if (cmd.arguments.empty() || *end != '\0' || mask < 0 || mask > 255) {
+            QueueError(kIllegalValue, kIllegalValueText);
+            return std::nullopt;
+        }
+        if (HeaderMatches(h, "*ESE"))
+            m_status.SetEventEnable(static_cast<std::uint8_t>(mask));
+        else
+            m_status.SetServiceEnable(static_cast<std::uint8_t>(mask));
+        return std::nullopt;
+    }
+    if (HeaderMatches(h, "*ESE?"))
+        return std::to_string(m_status.EventEnable());
+    if (HeaderMatches(h, "*SRE?"))
+        return std::to_string(m_status.ServiceEnable());
+    if (HeaderMatches(h, "*ESR?"))
+        return std::to_string(m_status.TakeEvents());
+    if (HeaderMatches(h, "*TRG")) {
+        ++m_triggers;
+        return std::nullopt;
+    }
+    if (HeaderMatches(h, "TRIGger:COUNt?"))
+        return std::to_string(m_triggers);
+    if (HeaderMatches(h, "MEMory:DATA")) {
+        m_memory = cmd.data;
+        return std::nullopt;
+    }
+    if (HeaderMatches(h, "MEMory:DATA?"))
+        return m_memory;
     if (HeaderMatches(h, "*TST?"))
         return "0";
     if (HeaderMatches(h, "*OPC?"))
         return "1";
-    if (HeaderMatches(h, "*OPC"))
+    if (HeaderMatches(h, "*OPC")) {
+        m_status.SetEvents(StatusRegisters::kOperationComplete);
         return std::nullopt;
+    }
     if (HeaderMatches(h, "*STB?"))
-        return std::to_string(m_errors.empty() ? 0 : 4);
+        return std::to_string(m_status.Summary(!m_errors.empty()));
     if (HeaderMatches(h, "SYSTem:ERRor?") || HeaderMatches(h, "SYSTem:ERRor:NEXT?"))
         return NextError();
     if (withCards && HeaderMatches(h, "SYSTem:CTYPe?"))
@@ -248,6 +354,12 @@ std::string SimDevice::NextError()
 // instruments do.
 void SimDevice::QueueError(int code, const std::string& message)
 {
+    // The event register's error bit of the error's class (-1xx command,
+    // -2xx execution, -3xx device-specific, -4xx query).
+    static constexpr std::uint8_t kClassBits[] = {0x00, 0x20, 0x10, 0x08, 0x04};
+    const int errorClass = -code / 100;
+    if (code < 0 && errorClass >= 1 && errorClass <= 4)
+        m_status.SetEvents(kClassBits[errorClass]);
     if (m_errors.size() < kQueueLength) {
         m_errors.push_back({code, message});
     } else {
@@ -313,7 +425,7 @@ bool SimDevice::WriteRegister16(std::uint32_t offset, std::uint16_t value)
     return false;
 }
 
-std::int32_t SimDevice::ReadRegister(std::uint32_t offset, int width, std::uint32_t& value)
+ViStatus SimDevice::ReadRegister(std::uint32_t offset, int width, std::uint32_t& value)
 {
     if (offset >= kPageSize || offset + static_cast<std::uint32_t>(width) > kPageSize)
         return VI_ERROR_INV_OFFSET;
@@ -340,7 +452,7 @@ std::int32_t SimDevice::ReadRegister(std::uint32_t offset, int width, std::uint3
     }
 }
 
-std::int32_t SimDevice::WriteRegister(std::uint32_t offset, int width, std::uint32_t value)
+ViStatus SimDevice::WriteRegister(std::uint32_t offset, int width, std::uint32_t value)
 {
     if (offset >= kPageSize || offset + static_cast<std::uint32_t>(width) > kPageSize)
         return VI_ERROR_INV_OFFSET;

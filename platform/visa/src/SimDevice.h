@@ -5,9 +5,11 @@
 #pragma once
 
 #include "Bench.h"
+#include "Device.h"
 #include "EchoInstrument.h"
 #include "RelayCard.h"
 #include "ScpiParser.h"
+#include "StatusRegisters.h"
 
 #include <cstdint>
 #include <deque>
@@ -20,37 +22,46 @@
 
 namespace visasim {
 
-class SimDevice {
+class SimDevice : public Device {
 public:
     explicit SimDevice(BenchResource config);
 
     const BenchResource& Config() const { return m_config; }
-    // The canonical resource name, made once: every search reads it.
-    const std::string& Name() const { return m_name; }
-    bool IsMessageBased() const { return m_config.kind != DeviceKind::VxiDevice; }
-    bool HasRegisters() const { return m_config.kind == DeviceKind::R7316 || m_config.kind == DeviceKind::VxiDevice; }
+    // Made once: every search reads it.
+    const std::string& Name() const override { return m_name; }
+    bool IsMessageBased() const override { return m_config.kind != DeviceKind::VxiDevice; }
+    bool HasRegisters() const override
+    {
+        return m_config.kind == DeviceKind::R7316 || m_config.kind == DeviceKind::VxiDevice;
+    }
+    ViStatus Open() override;
+    ViStatus GetAttribute(ViAttr attribute, void* value) const override;
 
-    struct WriteResult {
-        bool timedOut = false;  // the message was not taken
-        std::string reply;      // bytes the instrument has to send, possibly none
-    };
-    WriteResult Write(std::string_view message);
-    // Counts the read; true when this is the read a fault makes time out.
-    bool ReadTimesOut();
-    std::uint8_t StatusByte();
+    // A message may hold several program messages, each ended by a line
+    // feed; the replies of each come as one response.
+    WriteResult Write(std::string_view message) override;
+    bool ReadTimesOut() override;
+    std::uint8_t StatusByte(bool serialPoll) override;
+    // Drops what the instrument holds of unfinished messages.
+    void Clear() override;
+    void Trigger() override;
+    ViStatus ControlRen(ViUInt16 mode) override;
+    void SetServiceRequestHandler(std::function<void()> handler) override;
 
-    // Replies that come later than the write that asked for them (the echo
-    // instrument's slow reply): waits until `deadline`, nullopt when none.
-    std::optional<std::string> AwaitLateReply(std::chrono::steady_clock::time_point deadline);
-    // Device clear: drops what the instrument holds of unfinished messages.
-    void Clear();
-    // Called on the device's own thread when it requests service.
-    void SetServiceRequestHandler(std::function<void()> handler);
+    // A reply that comes later than the write that asked for it (the echo
+    // instrument's slow reply): waits until `deadline`.
+    std::optional<std::string> AwaitLateReply(std::chrono::steady_clock::time_point deadline) override;
 
-    // Register access at an offset of the card's A16 page. Width 1, 2 or 4.
-    // Returns a VISA status.
-    std::int32_t ReadRegister(std::uint32_t offset, int width, std::uint32_t& value);
-    std::int32_t WriteRegister(std::uint32_t offset, int width, std::uint32_t value);
+    // Register access at an offset of the card's A16 page.
+    ViStatus ReadRegister(std::uint32_t offset, int width, std::uint32_t& value) override;
+    ViStatus WriteRegister(std::uint32_t offset, int width, std::uint32_t value) override;
+
+    std::optional<ViStatus> MacroFault() const override { return m_config.faults.macroStatus; }
+
+    // What reached the instrument, for tests: triggers, and REN state.
+    enum class RemoteState { Local, Remote, Lockout };
+    unsigned long Triggers();
+    RemoteState Remote();
 
     struct CardState {
         int cardNumber;
@@ -72,6 +83,10 @@ private:
     void QueueError(int code, const std::string& message);
     RelayCard* FindCard(int number);
     std::string FormatReply(std::string text, bool garbled) const;
+    // After a change of the status: SRQ when a new request arose. Called
+    // with m_mutex held; returns the handler to call once it is released.
+    std::function<void()> ServiceRequestIfRaised();
+    void CallOutside(std::unique_lock<std::mutex>& lock, const std::function<void()>& handler);
 
     std::optional<std::uint16_t> ReadRegister16(std::uint32_t offset);
     bool WriteRegister16(std::uint32_t offset, std::uint16_t value);
@@ -85,6 +100,11 @@ private:
     unsigned long m_reads = 0;
     unsigned long m_writes = 0;
     std::unique_ptr<EchoInstrument> m_echo;  // echo type only
+    unsigned long m_triggers = 0;
+    std::string m_memory;  // MEM:DATA, kept as sent
+    RemoteState m_remote = RemoteState::Local;
+    StatusRegisters m_status;
+    std::function<void()> m_serviceRequest;
 };
 
 }  // namespace visasim

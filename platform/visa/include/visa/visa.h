@@ -5,6 +5,8 @@
 
 #include "visatype.h"
 
+#include <stdarg.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -24,6 +26,9 @@ extern "C" {
 #define VI_SUCCESS_QUEUE_EMPTY VI_STATUS_(0x3FFF0004u)
 #define VI_SUCCESS_TERM_CHAR VI_STATUS_(0x3FFF0005u)
 #define VI_SUCCESS_MAX_CNT VI_STATUS_(0x3FFF0006u)
+#define VI_SUCCESS_QUEUE_NEMPTY VI_STATUS_(0x3FFF0080u)
+#define VI_SUCCESS_NESTED_SHARED VI_STATUS_(0x3FFF0099u)
+#define VI_SUCCESS_NESTED_EXCLUSIVE VI_STATUS_(0x3FFF009Au)
 #define VI_WARN_QUEUE_OVERFLOW VI_STATUS_(0x3FFF000Cu)
 #define VI_WARN_CONFIG_NLOADED VI_STATUS_(0x3FFF0077u)
 #define VI_SUCCESS_DEV_NPRESENT VI_STATUS_(0x3FFF007Du)
@@ -47,15 +52,20 @@ extern "C" {
 #define VI_ERROR_NSUP_ATTR_STATE VI_STATUS_(0xBFFF001Eu)
 #define VI_ERROR_ATTR_READONLY VI_STATUS_(0xBFFF001Fu)
 #define VI_ERROR_INV_LOCK_TYPE VI_STATUS_(0xBFFF0020u)
+#define VI_ERROR_INV_ACCESS_KEY VI_STATUS_(0xBFFF0021u)
 #define VI_ERROR_INV_EVENT VI_STATUS_(0xBFFF0026u)
 #define VI_ERROR_INV_MECH VI_STATUS_(0xBFFF0027u)
 #define VI_ERROR_HNDLR_NINSTALLED VI_STATUS_(0xBFFF0028u)
+#define VI_ERROR_INV_HNDLR_REF VI_STATUS_(0xBFFF0029u)
+#define VI_ERROR_INV_CONTEXT VI_STATUS_(0xBFFF002Au)
 #define VI_ERROR_NENABLED VI_STATUS_(0xBFFF002Fu)
 #define VI_ERROR_ABORT VI_STATUS_(0xBFFF0030u)
 #define VI_ERROR_BERR VI_STATUS_(0xBFFF0038u)
 #define VI_ERROR_ALLOC VI_STATUS_(0xBFFF003Cu)
 #define VI_ERROR_INV_MASK VI_STATUS_(0xBFFF003Du)
 #define VI_ERROR_IO VI_STATUS_(0xBFFF003Eu)
+#define VI_ERROR_INV_FMT VI_STATUS_(0xBFFF003Fu)
+#define VI_ERROR_NSUP_FMT VI_STATUS_(0xBFFF0041u)
 #define VI_ERROR_INV_SPACE VI_STATUS_(0xBFFF004Eu)
 #define VI_ERROR_INV_OFFSET VI_STATUS_(0xBFFF0051u)
 #define VI_ERROR_INV_WIDTH VI_STATUS_(0xBFFF0052u)
@@ -67,11 +77,13 @@ extern "C" {
 #define VI_ERROR_RSRC_BUSY VI_STATUS_(0xBFFF0072u)
 #define VI_ERROR_NSUP_WIDTH VI_STATUS_(0xBFFF0076u)
 #define VI_ERROR_INV_PARAMETER VI_STATUS_(0xBFFF0078u)
+#define VI_ERROR_INV_PROT VI_STATUS_(0xBFFF0079u)
 #define VI_ERROR_INV_SIZE VI_STATUS_(0xBFFF007Bu)
 #define VI_ERROR_WINDOW_MAPPED VI_STATUS_(0xBFFF0080u)
 #define VI_ERROR_NIMPL_OPER VI_STATUS_(0xBFFF0081u)
 #define VI_ERROR_INV_LENGTH VI_STATUS_(0xBFFF0083u)
 #define VI_ERROR_INV_MODE VI_STATUS_(0xBFFF0091u)
+#define VI_ERROR_SESN_NLOCKED VI_STATUS_(0xBFFF009Cu)
 #define VI_ERROR_LIBRARY_NFOUND VI_STATUS_(0xBFFF009Eu)
 #define VI_ERROR_CONN_LOST VI_STATUS_(0xBFFF00A6u)
 
@@ -81,6 +93,13 @@ extern "C" {
 #define VI_ATTR_RSRC_IMPL_VERSION 0x3FFF0003u /* ViUInt32 */
 #define VI_ATTR_RSRC_LOCK_STATE 0x3FFF0004u   /* ViUInt32 */
 #define VI_ATTR_MAX_QUEUE_LENGTH 0x3FFF0005u  /* ViUInt32 */
+#define VI_ATTR_RD_BUF_SIZE 0x3FFF002Bu       /* ViUInt32 */
+#define VI_ATTR_WR_BUF_SIZE 0x3FFF002Eu       /* ViUInt32 */
+#define VI_ATTR_SRC_INCREMENT 0x3FFF0040u     /* ViInt32 */
+#define VI_ATTR_DEST_INCREMENT 0x3FFF0041u    /* ViInt32 */
+#define VI_ATTR_EVENT_TYPE 0x3FFF4010u        /* ViEventType */
+#define VI_ATTR_STATUS 0x3FFF4025u            /* ViStatus */
+#define VI_ATTR_GPIB_REN_STATE 0x3FFF0181u    /* ViInt16 */
 #define VI_ATTR_USER_DATA_32 0x3FFF0007u      /* ViUInt32 */
 #define VI_ATTR_USER_DATA_64 0x3FFF000Au      /* ViUInt64 */
 #if UINTPTR_MAX > 0xFFFFFFFFu
@@ -122,6 +141,33 @@ extern "C" {
 #define VI_PROT_FDC 2
 #define VI_PROT_HS488 3
 #define VI_PROT_4882_STRS 4
+
+/* I/O protocols */
+#define VI_PROT_NORMAL 1
+#define VI_PROT_FDC 2
+#define VI_PROT_HS488 3
+#define VI_PROT_4882_STRS 4
+
+/* REN line control */
+#define VI_GPIB_REN_DEASSERT 0
+#define VI_GPIB_REN_ASSERT 1
+#define VI_GPIB_REN_DEASSERT_GTL 2
+#define VI_GPIB_REN_ASSERT_ADDRESS 3
+#define VI_GPIB_REN_ASSERT_LLO 4
+#define VI_GPIB_REN_ASSERT_ADDRESS_LLO 5
+#define VI_GPIB_REN_ADDRESS_GTL 6
+#define VI_STATE_ASSERTED 1
+#define VI_STATE_UNASSERTED 0
+#define VI_STATE_UNKNOWN (-1)
+
+/* Triggers */
+#define VI_TRIG_PROT_DEFAULT 0
+
+/* Block moves: data widths */
+#define VI_WIDTH_8 1
+#define VI_WIDTH_16 2
+#define VI_WIDTH_32 4
+#define VI_WIDTH_64 8
 
 /* GPIB secondary address of a device that has none */
 #define VI_NO_SEC_ADDR 0xFFFF
@@ -166,6 +212,17 @@ extern "C" {
 #define VI_HNDLR 2
 #define VI_SUSPEND_HNDLR 4
 #define VI_ALL_MECH 0xFFFF
+#define VI_ANY_HNDLR 0
+
+typedef ViStatus (*ViHndlr)(ViSession vi, ViEventType eventType, ViEvent event, ViAddr userHandle);
+typedef ViAccessMode* ViPAccessMode;
+typedef ViChar ViKeyId[VI_FIND_BUFLEN];
+typedef ViUInt64 ViBusAddress64;
+typedef ViBusAddress64* ViPBusAddress64;
+typedef ViUInt64* ViAUInt64;
+typedef ViUInt32* ViAUInt32;
+typedef ViUInt16* ViAUInt16;
+typedef ViUInt8* ViAUInt8;
 
 /* Resource manager, search and sessions */
 VI_API ViStatus viOpenDefaultRM(ViPSession vi);
@@ -187,10 +244,37 @@ VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask);
 VI_API ViStatus viClear(ViSession vi);
 VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status);
 
+VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol);
+VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode);
+VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt);
+VI_API ViStatus viBufRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt);
+VI_API ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size);
+
+/* Formatted I/O */
+VI_API ViStatus viPrintf(ViSession vi, ViConstString writeFmt, ...);
+VI_API ViStatus viVPrintf(ViSession vi, ViConstString writeFmt, va_list params);
+VI_API ViStatus viSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, ...);
+VI_API ViStatus viVSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, va_list parms);
+VI_API ViStatus viScanf(ViSession vi, ViConstString readFmt, ...);
+VI_API ViStatus viVScanf(ViSession vi, ViConstString readFmt, va_list arglist);
+VI_API ViStatus viSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, ...);
+VI_API ViStatus viVSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, va_list arglist);
+VI_API ViStatus viQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, ...);
+VI_API ViStatus viVQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, va_list params);
+
+/* Locking */
+VI_API ViStatus viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey,
+                       ViChar accessKey[]);
+VI_API ViStatus viUnlock(ViSession vi);
+
 /* Events */
 VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter context);
 VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
+VI_API ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViPEventType outEventType,
+                              ViPEvent outContext);
+VI_API ViStatus viInstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle);
+VI_API ViStatus viUninstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle);
 
 /* Register-based I/O */
 VI_API ViStatus viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset, ViBusSize mapSize,
@@ -210,6 +294,40 @@ VI_API ViStatus viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUIn
 VI_API ViStatus viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 val8);
 VI_API ViStatus viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 val16);
 VI_API ViStatus viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 val32);
+VI_API ViStatus viIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt64 val64);
+VI_API ViStatus viOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt64 val64);
+VI_API ViStatus viIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt8 val8);
+VI_API ViStatus viIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt16 val16);
+VI_API ViStatus viIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt32 val32);
+VI_API ViStatus viIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt64 val64);
+VI_API ViStatus viOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt8 val8);
+VI_API ViStatus viOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt16 val16);
+VI_API ViStatus viOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt32 val32);
+VI_API ViStatus viOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt64 val64);
+VI_API ViStatus viMapAddressEx(ViSession vi, ViUInt16 mapSpace, ViBusAddress64 mapOffset, ViBusSize mapSize,
+                               ViBoolean access, ViAddr suggested, ViPAddr address);
+VI_API ViStatus viPeek64(ViSession vi, ViAddr address, ViPUInt64 val64);
+VI_API ViStatus viPoke64(ViSession vi, ViAddr address, ViUInt64 val64);
+VI_API ViStatus viMoveIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8);
+VI_API ViStatus viMoveIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16);
+VI_API ViStatus viMoveIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32);
+VI_API ViStatus viMoveIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64);
+VI_API ViStatus viMoveOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8);
+VI_API ViStatus viMoveOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16);
+VI_API ViStatus viMoveOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32);
+VI_API ViStatus viMoveOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64);
+VI_API ViStatus viMoveIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8);
+VI_API ViStatus viMoveIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16);
+VI_API ViStatus viMoveIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32);
+VI_API ViStatus viMoveIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64);
+VI_API ViStatus viMoveOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8);
+VI_API ViStatus viMoveOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16);
+VI_API ViStatus viMoveOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32);
+VI_API ViStatus viMoveOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64);
+VI_API ViStatus viMove(ViSession vi, ViUInt16 srcSpace, ViBusAddress srcOffset, ViUInt16 srcWidth, ViUInt16 destSpace,
+                       ViBusAddress destOffset, ViUInt16 destWidth, ViBusSize srcLength);
+VI_API ViStatus viMoveEx(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset, ViUInt16 srcWidth,
+                         ViUInt16 destSpace, ViBusAddress64 destOffset, ViUInt16 destWidth, ViBusSize srcLength);
 
 /* Vendor macro path: a VISA library that offers it says so through this
  * vendor attribute (non-zero) and runs a whole register macro list. */

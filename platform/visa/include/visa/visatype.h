@@ -56,6 +56,7 @@ typedef ViEventType* ViPEventType;
 typedef ViUInt32 ViEventFilter;
 typedef ViObject ViEvent;
 typedef ViEvent* ViPEvent;
+typedef const ViChar* ViConstKeyId;
 
 /* Attribute values and bus addresses are as wide as a pointer, so that a
  * 64-bit program can pass addresses through them. */

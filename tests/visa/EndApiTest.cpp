@@ -1,0 +1,136 @@
+// END on writes and reads, several program messages in one write, block
+// data, the protocol attribute, triggers and REN.
+#include "VisaApiFixture.h"
+
+namespace {
+
+constexpr const char* kResource = "GPIB0::13::INSTR";
+constexpr const char* kIdn = "OTHERCO,MESSAGES,0,1.0\n";
+
+TEST_F(VisaApiTest, WriteWithoutEndWaitsForTheRestOfTheMessage)
+{
+    const ViSession vi = Open(kResource);
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_SEND_END_EN, VI_FALSE), VI_SUCCESS);
+    ASSERT_EQ(Write(vi, "*ID"), VI_SUCCESS);
+    ASSERT_EQ(Write(vi, "N?"), VI_SUCCESS);
+    ViStatus status = VI_SUCCESS;
+    EXPECT_EQ(Read(vi, 100, status), "");
+    EXPECT_EQ(status, VI_ERROR_TMO) << "no END, no line feed: the message is not complete";
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_SEND_END_EN, VI_TRUE), VI_SUCCESS);
+    ASSERT_EQ(Write(vi, ""), VI_SUCCESS);  // END alone ends it
+    EXPECT_EQ(Read(vi, 100, status), kIdn);
+    EXPECT_EQ(status, VI_SUCCESS);
+    viClose(vi);
+}
+
+TEST_F(VisaApiTest, LineFeedEndsAMessageWithoutEnd)
+{
+    const ViSession vi = Open(kResource);
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_SEND_END_EN, VI_FALSE), VI_SUCCESS);
+    EXPECT_EQ(Query(vi, "*IDN?\n"), kIdn);
+    viClose(vi);
+}
+
+TEST_F(VisaApiTest, TwoQueriesInOneWriteGiveTwoResponses)
+{
+    const ViSession vi = Open(kResource);
+    ASSERT_EQ(Write(vi, "*IDN?\n*OPC?\n"), VI_SUCCESS);
+    ViStatus status = VI_SUCCESS;
+    EXPECT_EQ(Read(vi, 100, status), kIdn);
+    EXPECT_EQ(status, VI_SUCCESS) << "END of the first response";
+    EXPECT_EQ(Read(vi, 100, status), "1\n");
+    EXPECT_EQ(status, VI_SUCCESS);
+    viClose(vi);
+}
+
+TEST_F(VisaApiTest, SuppressedEndReadsOnToTheTerminationCharacterOrTheTimeOut)
+{
+    const ViSession vi = Open(kResource);
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_SUPPRESS_END_EN, VI_TRUE), VI_SUCCESS);
+    ASSERT_EQ(Write(vi, "*OPC?\n*OPC?\n"), VI_SUCCESS);
+    ViStatus status = VI_SUCCESS;
+    EXPECT_EQ(Read(vi, 100, status), "1\n1\n");
+    EXPECT_EQ(status, VI_ERROR_TMO) << "END does not end the read; nothing else does";
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE), VI_SUCCESS);
+    ASSERT_EQ(Write(vi, "*OPC?\n*OPC?\n"), VI_SUCCESS);
+    EXPECT_EQ(Read(vi, 100, status), "1\n");
+    EXPECT_EQ(status, VI_SUCCESS_TERM_CHAR);
+    viClose(vi);
+}
+
+TEST_F(VisaApiTest, BlockDataMayHoldTerminatorsAndSeparators)
+{
+    const ViSession vi = Open(kResource);
+    const std::string block("#17a;\n\"b\n ", 10);
+    ASSERT_EQ(Write(vi, "MEM:DATA " + block + "\n"), VI_SUCCESS);
+    EXPECT_EQ(Query(vi, "MEM:DATA?"), block + "\n");
+    EXPECT_EQ(Query(vi, "SYST:ERR?"), "+0,\"No error\"\n");
+    viClose(vi);
+}
+
+struct ProtocolCase {
+    const char* resource;
+    ViUInt16 protocol;
+    ViStatus status;
+};
+
+class IoProtocol : public VisaApiTest, public testing::WithParamInterface<ProtocolCase> {};
+
+TEST_P(IoProtocol, WritableWhereTheInterfaceHasIt)
+{
+    const ProtocolCase& c = GetParam();
+    const ViSession vi = Open(c.resource);
+    EXPECT_EQ(viSetAttribute(vi, VI_ATTR_IO_PROT, c.protocol), c.status);
+    ViUInt16 now = 0;
+    ASSERT_EQ(viGetAttribute(vi, VI_ATTR_IO_PROT, &now), VI_SUCCESS);
+    EXPECT_EQ(now, c.status == VI_SUCCESS ? c.protocol : ViUInt16{VI_PROT_NORMAL});
+    viClose(vi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IoProtocol,
+                         testing::Values(ProtocolCase{kResource, VI_PROT_HS488, VI_SUCCESS},
+                                         ProtocolCase{kResource, VI_PROT_NORMAL, VI_SUCCESS},
+                                         ProtocolCase{kResource, VI_PROT_FDC, VI_ERROR_NSUP_ATTR_STATE},
+                                         ProtocolCase{"GPIB-VXI0::72::INSTR", VI_PROT_FDC, VI_SUCCESS},
+                                         ProtocolCase{"GPIB-VXI0::72::INSTR", VI_PROT_HS488, VI_ERROR_NSUP_ATTR_STATE},
+                                         ProtocolCase{kResource, 99, VI_ERROR_NSUP_ATTR_STATE}));
+
+TEST_F(VisaApiTest, TriggersReachTheInstrument)
+{
+    const ViSession vi = Open("GPIB-VXI0::72::INSTR");
+    const std::string before = Query(vi, "TRIG:COUN?");
+    EXPECT_EQ(viAssertTrigger(vi, VI_TRIG_PROT_DEFAULT), VI_SUCCESS);
+    ASSERT_EQ(Write(vi, "*TRG"), VI_SUCCESS);
+    EXPECT_EQ(std::stoi(Query(vi, "TRIG:COUN?")), std::stoi(before) + 2);
+    EXPECT_EQ(viAssertTrigger(vi, 5), VI_ERROR_INV_PROT);
+    const ViSession registers = Open("VXI0::16::INSTR");
+    EXPECT_EQ(viAssertTrigger(registers, VI_TRIG_PROT_DEFAULT), VI_ERROR_NSUP_OPER);
+    viClose(vi);
+    viClose(registers);
+}
+
+struct RenCase {
+    const char* resource;
+    ViUInt16 mode;
+    ViStatus status;
+};
+
+class ControlRen : public VisaApiTest, public testing::WithParamInterface<RenCase> {};
+
+TEST_P(ControlRen, AcceptsTheStandardModes)
+{
+    const ViSession vi = Open(GetParam().resource);
+    EXPECT_EQ(viGpibControlREN(vi, GetParam().mode), GetParam().status);
+    viClose(vi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ControlRen,
+                         testing::Values(RenCase{kResource, VI_GPIB_REN_ASSERT_ADDRESS, VI_SUCCESS},
+                                         RenCase{kResource, VI_GPIB_REN_ASSERT_ADDRESS_LLO, VI_SUCCESS},
+                                         RenCase{kResource, VI_GPIB_REN_ADDRESS_GTL, VI_SUCCESS},
+                                         RenCase{kResource, VI_GPIB_REN_DEASSERT, VI_SUCCESS},
+                                         RenCase{kResource, 7, VI_ERROR_INV_MODE},
+                                         RenCase{"GPIB-VXI0::72::INSTR", VI_GPIB_REN_ASSERT, VI_SUCCESS},
+                                         RenCase{"VXI0::24::INSTR", VI_GPIB_REN_ASSERT, VI_ERROR_NSUP_OPER}));
+
+}  // namespace
