@@ -5,6 +5,7 @@
 #include "cvr7316/cvr7316.h"
 #include "discovery/CandidateRule.h"
 #include "discovery/ChooseCard.h"
+#include "discovery/LanGateway.h"
 #include "discovery/ResourceProbe.h"
 #include "framework/Color.h"
 #include "instr/CInstrLive.h"
@@ -196,6 +197,10 @@ void CInstrFinder::Connect(const std::string& resource)
             if (primary >= 0 && secondary >= 0)
                 m_conn.m_nLogicalAddr = (primary + 100) * 100 + secondary;
         }
+        // A switchbox on the LAN has its GPIB address in the resource text.
+        if (m_conn.m_nSlot == -1 && m_conn.m_nLogicalAddr == -1)
+            if (const auto gateway = SwitchboxBehindLan(resource))
+                m_conn.m_nLogicalAddr = GatewayLogicalAddress(*gateway);
         const Attr16 intf = ReadAttr16(m_visa, vi, VI_ATTR_INTF_TYPE);
         if (intf.status == VI_SUCCESS)
             m_conn.m_nIntfType = intf.value;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "discovery/DebugLog.h"
+#include "discovery/LanGateway.h"
 #include "res/Strings.h"
 
 namespace {
@@ -93,6 +94,14 @@ ProbeResult ProbeResource(const VisaEntryPoints& visa, ViSession rm, const std::
             return Skip(type + ", manufacturer id or model code unreadable");
         return {IsR7316Register(manf.value, model.value), false,
                 type + ", manufacturer id " + Hex3(manf.value) + ", model code " + Hex3(model.value)};
+    }
+    case VI_INTF_TCPIP: {
+        // A switchbox on the LAN, itself or behind a LAN-to-GPIB gateway.
+        if (!SwitchboxBehindLan(resource))
+            return Skip(type + ", not a VXI-11 instrument or gateway address");
+        ProbeResult result = ProbeSwitchbox(visa, vi);
+        result.why = type + ", " + result.why;
+        return result;
     }
     default:
         return Skip(type + " is not searched");
