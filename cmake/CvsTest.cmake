@@ -1,6 +1,6 @@
 include(GoogleTest)
 
-# cvs_add_test(name SOURCES ... LIBS ... [ENV k=v ...] [LIBPATH dir:dir])
+# cvs_add_test(name SOURCES ... LIBS ... [ENV k=v ...] [LIBPATH dir:dir] [LOCK name])
 # One GoogleTest program whose cases ctest lists one by one, named
 # "<test folder>.<suite>.<case>" (a parameterised case by its generated
 # name or index, never by its printed parameter) and labelled "unit" and
@@ -8,7 +8,7 @@ include(GoogleTest)
 # libraries first on the loader path (or LIBPATH instead) and Qt on its
 # offscreen platform.
 function(cvs_add_test name)
-  cmake_parse_arguments(T "" "LIBPATH" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "LIBPATH;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LIBPATH)
     set(T_LIBPATH ${CVS_LIB_DIR})
   endif()
@@ -25,11 +25,17 @@ function(cvs_add_test name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "env;LD_LIBRARY_PATH=${T_LIBPATH};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${T_ENV}")
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  # Cases that share one machine-wide thing (a registration with rpcbind,
+  # a fixed port) name it, and ctest runs them one at a time.
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${folder}."
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS unit TIMEOUT 600)
+    PROPERTIES LABELS unit TIMEOUT 600 ${lock})
   # Every test of the folder also carries the folder's name as a label.
   set_property(DIRECTORY PROPERTY LABELS ${folder})
 endfunction()

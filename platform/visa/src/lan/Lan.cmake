@@ -41,11 +41,15 @@ add_library(visa_vxi11_server OBJECT ${vxi11_out}/vxi11_svc.c)
 target_link_libraries(visa_vxi11_server PUBLIC visa_vxi11)
 set_target_properties(visa_vxi11_server PROPERTIES C_VISIBILITY_PRESET hidden)
 
-# The library's LAN transports, and the interrupt channel's dispatch.
-target_sources(visa PRIVATE
+# The library's LAN transports, and the interrupt channel's dispatch; a
+# library of their own, so tests can drive a link directly.
+add_library(visa_lan STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/InterruptChannel.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/LanSession.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/SocketLink.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/lan/Vxi11Link.cpp
   ${vxi11_out}/vxi11_intr_svc.c)
-target_link_libraries(visa PRIVATE visa_vxi11)
+target_link_libraries(visa_lan PUBLIC visa_vxi11 visa_names Threads::Threads)
+set_target_properties(visa_lan PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_link_libraries(visa PRIVATE visa_lan)

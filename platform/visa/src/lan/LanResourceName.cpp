@@ -42,14 +42,11 @@ std::optional<long> Number(std::string_view text, std::size_t digits = 5)
     return value;
 }
 
-// A host name or IPv4 address, or an IPv6 address in brackets.
+// A host name or IPv4 address (the transports speak IPv4 only).
 bool ValidHost(std::string_view host)
 {
     if (host.empty() || host.size() > 255)
         return false;
-    if (host.front() == '[')
-        return host.size() > 2 && host.back() == ']' &&
-               host.substr(1, host.size() - 2).find_first_not_of("0123456789abcdefABCDEF:.") == std::string_view::npos;
     for (char c : host)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
             return false;

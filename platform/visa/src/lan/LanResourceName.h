@@ -1,5 +1,6 @@
 // LAN resource names: TCPIP[board]::host[::device name][::INSTR] for a
-// VXI-11 instrument and TCPIP[board]::host::port::SOCKET for a raw socket;
+// VXI-11 instrument and TCPIP[board]::host::port::SOCKET for a raw socket
+// (host: an IPv4 address or a host name);
 // and the VXI-11 device names a LAN-to-GPIB gateway serves.
 #pragma once
 

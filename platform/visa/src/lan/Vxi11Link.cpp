@@ -11,6 +11,10 @@
 #include <rpc/pmap_prot.h>
 #include <unistd.h>
 
+#ifndef VI_ERROR_SESN_NLOCKED
+#define VI_ERROR_SESN_NLOCKED VI_STATUS_(0xBFFF009Cu)
+#endif
+
 namespace visasim::lan {
 namespace {
 
@@ -85,6 +89,8 @@ ViStatus StatusOfDeviceError(long error)
         return VI_ERROR_NSUP_OPER;
     case vxi11::kDeviceLocked:
         return VI_ERROR_RSRC_LOCKED;
+    case vxi11::kNoLockHeld:
+        return VI_ERROR_SESN_NLOCKED;
     case vxi11::kIoTimeout:
         return VI_ERROR_TMO;
     case vxi11::kAbort:
