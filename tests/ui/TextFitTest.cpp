@@ -67,6 +67,9 @@ const LabelCase kLabelCases[] = {
     {"EmptyCommonWideRight", "", "WWWWWWW", "MWMWMWM", LabelCase::Either},
     {"WideCommonOnly", "WWWWWWW", "", "", LabelCase::Either},
     {"Mixed", "Pump 3", "W", "ENABLED", LabelCase::Either},
+    {"LettersAndDigits", "ABCDEFG", "1234567", "", LabelCase::Either},
+    {"LettersAndDigitsRight", "", "ABCDEFG", "1234567", LabelCase::Either},
+    {"LettersCommonDigitsOpen", "ABCDEFG", "", "1234567", LabelCase::Either},
 };
 
 class RelayLabels : public testing::TestWithParam<LabelCase> {
