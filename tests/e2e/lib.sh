@@ -83,6 +83,13 @@ shot() {
   import -window root "$ART/$1.png"
 }
 
+# A screenshot of one window's area only (popups over it included).
+shot_window() {
+  local id=$1 name=$2 x y w h
+  read -r x y w h < <(window_geometry "$id")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$ART/$name.png"
+}
+
 # Clicks at a point relative to a window's top-left corner. No --sync:
 # it waits for pointer motion and stalls when the pointer is already there.
 click_at() {

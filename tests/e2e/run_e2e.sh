@@ -83,6 +83,14 @@ done
 sleep 0.3
 shot 09-keyboard
 
+# The View menu open over the relay panel, the relay panel checked.
+focus_window "$main"
+xdotool key alt+v
+sleep 0.4
+shot_window "$main" 10-view-menu
+xdotool key Escape
+sleep 0.3
+
 menu_key "$main" alt+s x     # Exit, from the keyboard too
 wait_exit
 
