@@ -76,6 +76,8 @@ std::optional<bool> CMainWnd::MenuItemCheck(unsigned id)
         return IsPanelOnScreen(res::IDS_MAIN_PANEL);
     case res::ID_SHOW_STATUS_PANEL:
         return IsPanelOnScreen(res::IDS_STATUS_PANEL);
+    case res::ID_VERIFY_AFTER_SWITCHING:
+        return IsVerifyingAfterSwitching();
     default:
         return std::nullopt;
     }

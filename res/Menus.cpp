@@ -9,6 +9,7 @@ constexpr fw::MenuItemTemplate kSystemItems[] = {
     {ID_RESET, "&Reset"},
     {ID_SELF_TEST, "Self &Test"},
     {ID_READ_RELAYS, "&Read Relays"},
+    {ID_VERIFY_AFTER_SWITCHING, "&Verify After Switching"},  // checked while on
     {ID_EXIT, "E&xit"},
 };
 

@@ -5,9 +5,11 @@
 
 #include "AppFixture.h"
 #include "FakeInstr.h"
+#include "framework/TestDriver.h"
 #include "model/CPan1Obj.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "ui/PanelContext.h"
 #include "visa/visa.h"
 
 namespace {
@@ -221,7 +223,7 @@ TEST_F(AppNonLive, TimerTicksEveryPanelQuietly)
     EXPECT_NE(app->MainWnd(), nullptr);
 }
 
-TEST(MainMenu, OffersResetSelfTestReadRelaysAndExit)
+TEST(MainMenu, OffersResetSelfTestReadRelaysVerifyAndExit)
 {
     const auto& menu = res::MainMenu();
     ASSERT_EQ(menu.popups.size(), 3u);
@@ -229,10 +231,44 @@ TEST(MainMenu, OffersResetSelfTestReadRelaysAndExit)
     std::vector<std::pair<unsigned, std::string>> items;
     for (const auto& item : menu.popups[0].items)
         items.emplace_back(item.id, item.text);
-    EXPECT_EQ(items, (std::vector<std::pair<unsigned, std::string>>{{res::ID_RESET, "&Reset"},
-                                                                    {res::ID_SELF_TEST, "Self &Test"},
-                                                                    {res::ID_READ_RELAYS, "&Read Relays"},
-                                                                    {res::ID_EXIT, "E&xit"}}));
+    EXPECT_EQ(items, (std::vector<std::pair<unsigned, std::string>>{
+                         {res::ID_RESET, "&Reset"},
+                         {res::ID_SELF_TEST, "Self &Test"},
+                         {res::ID_READ_RELAYS, "&Read Relays"},
+                         {res::ID_VERIFY_AFTER_SWITCHING, "&Verify After Switching"},
+                         {res::ID_EXIT, "E&xit"}}));
+}
+
+// The System menu's check item: off at start, each pick turns it over, and
+// it is what the relay buttons follow.
+TEST_F(AppNonLive, VerifyAfterSwitchingIsACheckItemOffAtStart)
+{
+    Start();
+    const auto verifyItem = [&] {
+        for (const auto& popup : fw::testing::MenuBar(Main()))
+            for (const auto& item : popup.items)
+                if (item.id == res::ID_VERIFY_AFTER_SWITCHING)
+                    return item;
+        ADD_FAILURE() << "no Verify After Switching item";
+        return fw::testing::MenuItemInfo{};
+    };
+    EXPECT_TRUE(verifyItem().checkable);
+    EXPECT_FALSE(verifyItem().checked);
+    EXPECT_FALSE(app->Context().verifyAfterSwitching);
+    ASSERT_TRUE(fw::testing::TriggerMenuItem(Main(), res::ID_VERIFY_AFTER_SWITCHING));
+    EXPECT_TRUE(verifyItem().checked);
+    EXPECT_TRUE(app->Context().verifyAfterSwitching);
+    EXPECT_TRUE(Main().IsVerifyingAfterSwitching());
+    ASSERT_TRUE(fw::testing::TriggerMenuItem(Main(), res::ID_VERIFY_AFTER_SWITCHING));
+    EXPECT_FALSE(verifyItem().checked);
+    EXPECT_FALSE(app->Context().verifyAfterSwitching);
+    // The other System items carry no check mark.
+    for (const auto& popup : fw::testing::MenuBar(Main())) {
+        if (popup.text != "&System")
+            continue;
+        for (const auto& item : popup.items)
+            EXPECT_EQ(item.checkable, item.id == res::ID_VERIFY_AFTER_SWITCHING) << item.text;
+    }
 }
 
 }  // namespace

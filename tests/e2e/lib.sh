@@ -212,6 +212,27 @@ click_relay_no() {
   click_panel "$id" $((bx + NO_CONTACT_DX)) $((by + NO_CONTACT_DY))
   sleep 0.3
 }
-# The NO contact's centre within a 112 x 39 button with the default labels.
+click_relay_nc() {
+  local id=$1 pos=$2 bx by
+  read -r bx by < <(relay_button_origin "$pos")
+  click_panel "$id" $((bx + NO_CONTACT_DX)) $((by + NC_CONTACT_DY))
+  sleep 0.3
+}
+
+# The colour "r,g,b" of a screenshot's pixel at a point of a relay button
+# (button coordinates), for the window as it is now.
+relay_pixel() {
+  local name=$1 id=$2 pos=$3 px=$4 py=$5 bx by x y w h menu
+  read -r bx by < <(relay_button_origin "$pos")
+  read -r x y w h < <(window_geometry "$id")
+  menu=$((h - PANEL_HEIGHT))
+  local sx=$((x + bx + px)) sy=$((y + menu + by + py))
+  convert "$ART/$name.png" -format \
+    "%[fx:int(255*p{$sx,$sy}.r+0.5)],%[fx:int(255*p{$sx,$sy}.g+0.5)],%[fx:int(255*p{$sx,$sy}.b+0.5)]" info:
+}
+
+# The NO contact's centre within a 112 x 39 button with the default labels;
+# the NC contact's is straight above it.
 NO_CONTACT_DX=84
 NO_CONTACT_DY=26
+NC_CONTACT_DY=11

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program in a real window on a bench of two
 # cards: the Select Instrument choice, System menu Reset and Self Test, the
-# message box, relay clicks on two banks, the status panel and the About box
-# from the menus, F1, two relays switched with the keyboard alone, Exit; the
-# card's final state is checked through the bench's state dump. Screenshots
-# are kept as artefacts.
+# message box, Verify After Switching on a stuck relay (its mismatch look
+# and the click back that clears it), relay clicks on two banks, the status
+# panel and the About box from the menus, F1, two relays switched with the
+# keyboard alone, Exit; the card's final state is checked through the
+# bench's state dump. Screenshots are kept as artefacts.
 # Usage: run_e2e.sh <bin dir> <lib dir> <artefact dir>
 set -euo pipefail
 BIN_DIR=$1
@@ -33,8 +34,23 @@ shot 03-after-reset
 system_menu "$main" t        # Self Test
 close_message_box 04-self-test
 
+# Verify After Switching on; relay 2 is stuck open: closing it shows the
+# mismatch (red frame, arm still on NC), opening it again clears it.
+system_menu "$main" v
+click_relay_no "$main" 2
+shot 04b-stuck-mismatch
+frame=$(relay_pixel 04b-stuck-mismatch "$main" 2 0 20)
+arm=$(relay_pixel 04b-stuck-mismatch "$main" 2 "$NO_CONTACT_DX" "$NC_CONTACT_DY")
+[ "$frame" = "255,0,0" ] || { echo "e2e: stuck relay not framed red: $frame" >&2; exit 1; }
+[ "$arm" = "255,255,0" ] || { echo "e2e: stuck relay's arm not on NC: $arm" >&2; exit 1; }
+click_relay_nc "$main" 2
+shot 04c-mismatch-cleared
+frame=$(relay_pixel 04c-mismatch-cleared "$main" 2 0 20)
+[ "$frame" != "255,0,0" ] || { echo "e2e: the click back left the red frame" >&2; exit 1; }
+echo "e2e: a stuck relay is marked after a verified click and cleared by the click back"
+
 # Bank 0: close relay 3 by its NO contact; then five clicks on the right
-# arrow to bank 5 and close relay 1 there.
+# arrow to bank 5 and close relay 1 there (both verified, both healthy).
 click_relay_no "$main" 3
 for _ in 1 2 3 4 5; do
   click_panel "$main" "$SCROLL_RIGHT_X" "$SCROLL_Y"
