@@ -1,8 +1,9 @@
 // The relay panel's two hot paths against the simulated card through the
 // live module, driver and VISA, each reported as a multiple of the bare
 // module call (one CloseChannel on the same card) measured in the same run:
-// a whole redraw of the eight buttons of a bank, and one relay click from
-// the mouse release to the redraw done.
+// a whole redraw of the eight buttons of a bank, one relay click from the
+// mouse release to the redraw done, and the same click verified (the whole
+// card read back and the panel repainted).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,9 +87,11 @@ void BM_BankWholeRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_BankWholeRedraw);
 
-void BM_RelayClickToRedraw(benchmark::State& state)
+void RelayClickToRedraw(benchmark::State& state, bool verify)
 {
     Panel p;
+    p.context.verifyAfterSwitching = verify;
+    p.context.refreshShownPanel = [&p] { p.dialog->RedrawNow(); };
     CRelayButton& relay = *p.dialog->m_pRelay[2];
     const fw::Point com{(relay.m_rcCom.left + relay.m_rcCom.right) / 2, (relay.m_rcCom.top + relay.m_rcCom.bottom) / 2};
     const double bare = BareCallNs(p.instr);
@@ -106,7 +109,18 @@ void BM_RelayClickToRedraw(benchmark::State& state)
         state.SkipWithError(("a click reported: " + p.world.ui.messages.front()).c_str());
     Report(state, loopNs, bare);
 }
+
+void BM_RelayClickToRedraw(benchmark::State& state)
+{
+    RelayClickToRedraw(state, false);
+}
 BENCHMARK(BM_RelayClickToRedraw);
+
+void BM_VerifiedClickToRedraw(benchmark::State& state)
+{
+    RelayClickToRedraw(state, true);
+}
+BENCHMARK(BM_VerifiedClickToRedraw);
 
 }  // namespace
 
