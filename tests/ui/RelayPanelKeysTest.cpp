@@ -3,6 +3,7 @@
 // reads of each control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -157,6 +158,37 @@ TEST_F(RelayPanelKeys, SpaceOnARelayOfTheBankShownSwitchesItsChannel)
     fw::testing::PressKeyInFocus(*dialog, Key::Space);
     EXPECT_EQ(world.instr.calls, (std::vector<FakeInstr::Call>{{state ? "open" : "close", 121}}));
     EXPECT_EQ(world.panel.m_nState[21], state ? 0 : 1);
+}
+
+// The style draws no focus on a scroll bar; ours marks the thumb with the
+// dotted rectangle the buttons have, and only while the bar has the focus.
+TEST_F(RelayPanelKeys, FocusedBankBarMarksItsThumb)
+{
+    Open(3);
+    fw::CScrollBar& bar = *dialog->BankScrollBar();
+    const auto plain = fw::testing::Grab(bar);
+    bar.SetFocus();
+    fw::testing::ProcessEvents();
+    ASSERT_TRUE(bar.HasFocus());
+    const auto marked = fw::testing::Grab(bar);
+    ASSERT_EQ(marked.width, plain.width);
+    int changed = 0, left = marked.width, right = -1;
+    for (int y = 0; y < marked.height; ++y)
+        for (int x = 0; x < marked.width; ++x)
+            if (marked.Pixel(x, y) != plain.Pixel(x, y)) {
+                ++changed;
+                EXPECT_EQ(marked.Pixel(x, y), fw::RGB(0, 0, 0)) << x << "," << y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GT(changed, 10);
+    // On the thumb of bank 3, in the middle of the track, not on the arrows.
+    EXPECT_GT(left, marked.width / 4);
+    EXPECT_LT(right, marked.width * 3 / 4);
+    dialog->m_pRelay[0]->SetFocus();
+    fw::testing::ProcessEvents();
+    const auto after = fw::testing::Grab(bar);
+    EXPECT_EQ(after.pixels, plain.pixels);
 }
 
 TEST_F(RelayPanelKeys, EveryControlHasAnAccessibleName)
