@@ -82,6 +82,14 @@ ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
             return Put<ViBoolean>(out, s.suppressEnd);
         case VI_ATTR_IO_PROT:
             return Put<ViUInt16>(out, s.ioProtocol);
+        case VI_ATTR_WR_BUF_OPER_MODE:
+            return Put<ViUInt16>(out, s.writeBufferMode);
+        case VI_ATTR_RD_BUF_OPER_MODE:
+            return Put<ViUInt16>(out, s.readBufferMode);
+        case VI_ATTR_WR_BUF_SIZE:
+            return Put<ViUInt32>(out, static_cast<ViUInt32>(s.formatWriteSize));
+        case VI_ATTR_RD_BUF_SIZE:
+            return Put<ViUInt32>(out, static_cast<ViUInt32>(s.formatReadSize));
         default:
             break;
         }
@@ -142,6 +150,8 @@ bool IsReadOnly(ViAttr attribute)
     case VI_ATTR_MAINFRAME_LA:
     case VI_ATTR_MEM_SPACE:
     case VI_ATTR_SLOT:
+    case VI_ATTR_RD_BUF_SIZE:  // viSetBuf sets them
+    case VI_ATTR_WR_BUF_SIZE:
         return true;
     default:
         return false;
@@ -213,6 +223,20 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
             if (!ProtocolAllowed(s.device->Name(), value))
                 return VI_ERROR_NSUP_ATTR_STATE;
             s.ioProtocol = static_cast<ViUInt16>(value);
+            return VI_SUCCESS;
+        case VI_ATTR_WR_BUF_OPER_MODE:
+            if (!message)
+                break;
+            if (value != VI_FLUSH_ON_ACCESS && value != VI_FLUSH_WHEN_FULL)
+                return VI_ERROR_NSUP_ATTR_STATE;
+            s.writeBufferMode = static_cast<ViUInt16>(value);
+            return VI_SUCCESS;
+        case VI_ATTR_RD_BUF_OPER_MODE:
+            if (!message)
+                break;
+            if (value != VI_FLUSH_ON_ACCESS && value != VI_FLUSH_DISABLE)
+                return VI_ERROR_NSUP_ATTR_STATE;
+            s.readBufferMode = static_cast<ViUInt16>(value);
             return VI_SUCCESS;
         case VI_ATTR_MAX_QUEUE_LENGTH:
             if (value == 0 || value > kMaxQueueLength)

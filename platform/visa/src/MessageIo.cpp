@@ -176,6 +176,8 @@ ViStatus FlushWrite(Session& s)
         std::lock_guard lock(s.mutex);
         data.swap(s.formatWrite);
     }
+    if (data.empty())  // nothing to send: no empty message either
+        return VI_SUCCESS;
     return SendBytes(s, data, Read(s).sendEnd);
 }
 

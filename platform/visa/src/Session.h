@@ -72,6 +72,8 @@ struct Session {
     std::size_t formatWriteSize = 4096;
     std::size_t formatReadSize = 4096;
     bool formatReadEnded = true;  // the read buffer holds the end of its response
+    ViUInt16 writeBufferMode = VI_FLUSH_WHEN_FULL;
+    ViUInt16 readBufferMode = VI_FLUSH_DISABLE;
 
     // Event contexts
     ViEventType eventType = 0;

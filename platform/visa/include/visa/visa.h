@@ -93,7 +93,9 @@ extern "C" {
 #define VI_ATTR_RSRC_IMPL_VERSION 0x3FFF0003u /* ViUInt32 */
 #define VI_ATTR_RSRC_LOCK_STATE 0x3FFF0004u   /* ViUInt32 */
 #define VI_ATTR_MAX_QUEUE_LENGTH 0x3FFF0005u  /* ViUInt32 */
+#define VI_ATTR_RD_BUF_OPER_MODE 0x3FFF002Au  /* ViUInt16 */
 #define VI_ATTR_RD_BUF_SIZE 0x3FFF002Bu       /* ViUInt32 */
+#define VI_ATTR_WR_BUF_OPER_MODE 0x3FFF002Du  /* ViUInt16 */
 #define VI_ATTR_WR_BUF_SIZE 0x3FFF002Eu       /* ViUInt32 */
 #define VI_ATTR_SRC_INCREMENT 0x3FFF0040u     /* ViInt32 */
 #define VI_ATTR_DEST_INCREMENT 0x3FFF0041u    /* ViInt32 */
@@ -204,6 +206,9 @@ extern "C" {
 #define VI_IO_OUT_BUF 32
 #define VI_IO_IN_BUF_DISCARD 64
 #define VI_IO_OUT_BUF_DISCARD 128
+#define VI_FLUSH_ON_ACCESS 1
+#define VI_FLUSH_WHEN_FULL 2
+#define VI_FLUSH_DISABLE 3
 
 /* Events */
 #define VI_EVENT_SERVICE_REQ 0x3FFF200Bu
