@@ -15,6 +15,7 @@ bool CAboutDlg::OnInitDialog()
     // An icon control takes the icon's own size, whatever the template says.
     m_pIcon = std::make_unique<CBitmapStatic>(res::IDI_PROGRAM);
     if (m_pIcon->SubclassDlgItem(res::IDC_ABOUT_ICON, *this)) {
+        m_pIcon->SetAccessibleName("Program icon");
         const fw::Size icon = fw::Bitmap::Load(res::IDI_PROGRAM).GetSize();
         if (icon.cx > 0 && icon.cy > 0)
             m_pIcon->SetWindowSize(icon.cx, icon.cy);

@@ -165,3 +165,20 @@ TEST(StatusPanelShot, AfterReadingTheCard)
 }
 
 }  // namespace
+
+namespace {
+
+// What a screen reader finds in the two dialogs: every control named.
+TEST_F(AboutBox, EveryControlHasAnAccessibleName)
+{
+    CAboutDlg about(frame);
+    ASSERT_TRUE(about.Create(frame));
+    EXPECT_EQ(fw::testing::Accessible(*about.m_pIcon).name, "Program icon");
+    EXPECT_EQ(fw::testing::Accessible(*about.m_pTexts[0]).name, "cvr7316 soft front panel");
+    for (const auto& text : about.m_pTexts)
+        EXPECT_FALSE(fw::testing::Accessible(*text).name.empty());
+    EXPECT_EQ(fw::testing::Accessible(*about.GetDlgItem(fw::IDOK)).name, "OK");
+    about.DestroyWindow();
+}
+
+}  // namespace
