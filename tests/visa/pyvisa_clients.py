@@ -134,16 +134,15 @@ def values():
 def block_moves():
     card = rm.open_resource("VXI0::24::INSTR", resource_pyclass=RegisterBasedResource)
     card.write_memory(constants.AddressSpace.a16, 0x08, 0x0005, 16)
-    got = card.move_in(constants.AddressSpace.a16, 0x00, 5, 16)
-    check(list(got)[4] == 0x0005 and list(got)[0] == 0xFFFF & (0xF000 | 0xFFF), "move_in: ID and relay registers")
+    check(list(card.move_in(constants.AddressSpace.a16, 0x00, 3, 16)) == [0xFFFF, 0x0228, 0x000C],
+          "move_in: ID, device type and status registers")
+    check(list(card.move_in(constants.AddressSpace.a16, 0x08, 4, 16)) == [5, 0, 0, 0], "move_in: relay registers")
     card.move_out(constants.AddressSpace.a16, 0x08, 4, [0, 0, 0, 0], 16)
     check(card.read_memory(constants.AddressSpace.a16, 0x08, 16) == 0, "move_out opens the relays")
     card.close()
 
 
-FAMILIES = [locks, service_requests, triggers_and_ren, values]
-if "--moves" in sys.argv[2:]:
-    FAMILIES.append(block_moves)
+FAMILIES = [locks, service_requests, triggers_and_ren, values, block_moves]
 for family in FAMILIES:
     try:
         family()

@@ -95,6 +95,18 @@ ViStatus Poke(ViSession vi, ViAddr address, int width, ViUInt32 value)
     return s->device->WriteRegister(offset, width, value);
 }
 
+// A 64-bit access: the session and space are checked as for any access,
+// then the width is what the A16 page cannot serve.
+ViStatus Wide(ViSession vi, ViUInt16 space, bool haveBuffer)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = RegisterSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (space != VI_A16_SPACE)
+        return VI_ERROR_INV_SPACE;
+    return haveBuffer ? VI_ERROR_NSUP_WIDTH : VI_ERROR_USER_BUF;
+}
+
 template <typename T>
 ViStatus InTo(ViSession vi, ViUInt16 space, ViBusAddress offset, T* value)
 {
@@ -195,6 +207,74 @@ VI_API ViStatus viPoke16(ViSession vi, ViAddr address, ViUInt16 val16)
 VI_API ViStatus viPoke32(ViSession vi, ViAddr address, ViUInt32 val32)
 {
     return Poke(vi, address, 4, val32);
+}
+
+// The 64-bit forms: offsets of 64 bits (the page is far smaller, so a
+// wider offset is simply out of it), and 64-bit data, which an A16 page
+// cannot carry.
+VI_API ViStatus viIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt8 val8)
+{
+    return offset >= kPageSize ? InTo(vi, space, kPageSize, val8) : InTo(vi, space, offset, val8);
+}
+VI_API ViStatus viIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt16 val16)
+{
+    return offset >= kPageSize ? InTo(vi, space, kPageSize, val16) : InTo(vi, space, offset, val16);
+}
+VI_API ViStatus viIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt32 val32)
+{
+    return offset >= kPageSize ? InTo(vi, space, kPageSize, val32) : InTo(vi, space, offset, val32);
+}
+VI_API ViStatus viOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt8 val8)
+{
+    return Out(vi, space, offset >= kPageSize ? kPageSize : offset, 1, val8);
+}
+VI_API ViStatus viOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt16 val16)
+{
+    return Out(vi, space, offset >= kPageSize ? kPageSize : offset, 2, val16);
+}
+VI_API ViStatus viOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt32 val32)
+{
+    return Out(vi, space, offset >= kPageSize ? kPageSize : offset, 4, val32);
+}
+
+VI_API ViStatus viIn64(ViSession vi, ViUInt16 space, ViBusAddress /*offset*/, ViPUInt64 val64)
+{
+    return Wide(vi, space, val64 != nullptr);
+}
+VI_API ViStatus viOut64(ViSession vi, ViUInt16 space, ViBusAddress /*offset*/, ViUInt64 /*val64*/)
+{
+    return Wide(vi, space, true);
+}
+VI_API ViStatus viIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 /*offset*/, ViPUInt64 val64)
+{
+    return Wide(vi, space, val64 != nullptr);
+}
+VI_API ViStatus viOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 /*offset*/, ViUInt64 /*val64*/)
+{
+    return Wide(vi, space, true);
+}
+VI_API ViStatus viPeek64(ViSession vi, ViAddr address, ViPUInt64 val64)
+{
+    std::shared_ptr<Session> s;
+    std::uint32_t offset = 0;
+    if (const ViStatus status = Decode(vi, address, 8, s, offset); status != VI_SUCCESS)
+        return status;
+    return val64 ? VI_ERROR_NSUP_WIDTH : VI_ERROR_USER_BUF;
+}
+VI_API ViStatus viPoke64(ViSession vi, ViAddr address, ViUInt64 /*val64*/)
+{
+    std::shared_ptr<Session> s;
+    std::uint32_t offset = 0;
+    if (const ViStatus status = Decode(vi, address, 8, s, offset); status != VI_SUCCESS)
+        return status;
+    return VI_ERROR_NSUP_WIDTH;
+}
+
+VI_API ViStatus viMapAddressEx(ViSession vi, ViUInt16 mapSpace, ViBusAddress64 mapOffset, ViBusSize mapSize,
+                               ViBoolean access, ViAddr suggested, ViPAddr address)
+{
+    return viMapAddress(vi, mapSpace, mapOffset >= kPageSize ? kPageSize : mapOffset, mapSize, access, suggested,
+                        address);
 }
 
 }  // extern "C"

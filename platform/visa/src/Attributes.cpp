@@ -94,6 +94,12 @@ ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
             break;
         }
     }
+    if (device.HasRegisters()) {
+        if (attribute == VI_ATTR_SRC_INCREMENT)
+            return Put<ViInt32>(out, s.sourceIncrement);
+        if (attribute == VI_ATTR_DEST_INCREMENT)
+            return Put<ViInt32>(out, s.destinationIncrement);
+    }
     const ViStatus identity = device.GetAttribute(attribute, out);
     if (identity != VI_ERROR_NSUP_ATTR)
         return identity;
@@ -223,6 +229,15 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
             if (!ProtocolAllowed(s.device->Name(), value))
                 return VI_ERROR_NSUP_ATTR_STATE;
             s.ioProtocol = static_cast<ViUInt16>(value);
+            return VI_SUCCESS;
+        case VI_ATTR_SRC_INCREMENT:
+        case VI_ATTR_DEST_INCREMENT:
+            if (!s.device || !s.device->HasRegisters())
+                break;
+            if (value != 0 && value != 1)
+                return VI_ERROR_NSUP_ATTR_STATE;
+            (attribute == VI_ATTR_SRC_INCREMENT ? s.sourceIncrement : s.destinationIncrement) =
+                static_cast<ViInt32>(value);
             return VI_SUCCESS;
         case VI_ATTR_WR_BUF_OPER_MODE:
             if (!message)

@@ -54,6 +54,8 @@ struct Session {
     std::string pending;                  // reply bytes not read yet
     std::deque<std::size_t> pendingEnds;  // where END comes in `pending`, ascending
     std::optional<MappedWindow> window;
+    ViInt32 sourceIncrement = 1;  // block moves: 1 from register to register, 0 one register (a FIFO)
+    ViInt32 destinationIncrement = 1;
 
     // Service request events: the queue, and the handlers called for them
     ViUInt32 maxQueueLength = 50;
