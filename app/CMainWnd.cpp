@@ -134,15 +134,24 @@ void CMainWnd::OnReset()
         return;
     const RelayStates zeros{};
     fw::WaitCursor wait(m_app.Ui());
+    bool failed = false;
     try {
         m_app.m_pInstr->OpenChannelList(WholeCardList(m_app.m_pInstr->GetCardNumber()));
     } catch (const fw::CUserException&) {
         ReportFailure();
-        return;
+        failed = true;
     }
     // Commanded: a relay the card contradicted stays marked unless open
     // agrees with what the card last reported.
-    panel->SetCommandedStates(zeros);
+    if (!failed)
+        panel->SetCommandedStates(zeros);
+    // As after a click: a failed reset may have opened some relays or all
+    // (only its reply may have been lost), so the card is read back; and
+    // verifying reads it back after every reset too.
+    if (failed || IsVerifyingAfterSwitching()) {
+        if (ReadBackRelays(*m_app.m_pInstr, m_app.Ui(), *panel) != ReadBack::Applied && failed)
+            panel->MarkAllUnread();
+    }
     m_app.RepaintShownPanel();
 }
 

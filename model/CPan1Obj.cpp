@@ -55,3 +55,12 @@ void CPan1Obj::MarkUnread(int index)
 {
     m_check[std::size_t(index)].ReadBackFailed();
 }
+
+void CPan1Obj::MarkAllUnread()
+{
+    for (RelayCheck& check : m_check)
+        check.ReadBackFailed();
+    RelayStates keep;
+    keep.fill(-1);  // every state kept; the window takes the new looks
+    SetStates(keep);
+}

@@ -32,6 +32,8 @@ public:
     void SetReportedStates(const RelayStates& values);
     // A switch of this relay failed and the card's states could not be read.
     void MarkUnread(int index);
+    // The same for a switch of the whole card; refreshes the open window.
+    void MarkAllUnread();
 
     RelayStates m_nState{};                           // by channel index: 0 open, 1 closed; what the panel shows
     std::array<RelayCheck, kChannelCount> m_check{};  // by channel index

@@ -76,8 +76,11 @@ TEST_P(AppFirstCommand, DependsOnTheInterfaceAndNeverStopsStartUp)
         fake.failures[c.failing] = c.failing == std::string("OpenChannelList") ? VI_ERROR_TMO : VI_ERROR_IO;
     Start({}, std::move(module));
 
+    // A reset that fails is followed by the read-back, as every failed
+    // switch is: the card may have opened its relays and lost only the reply.
+    const bool resetFailed = c.reset && c.failing != nullptr;
     EXPECT_EQ(Saw(fake, "OpenChannelList 1(00:63)"), c.reset);
-    EXPECT_EQ(Saw(fake, "QueryClosedChannels"), !c.reset);
+    EXPECT_EQ(Saw(fake, "QueryClosedChannels"), !c.reset || resetFailed);
     EXPECT_EQ(ui.messages, c.messages);
     EXPECT_EQ(ui.waitDepth, 0);
     EXPECT_FALSE(ui.unbalanced);
@@ -85,8 +88,8 @@ TEST_P(AppFirstCommand, DependsOnTheInterfaceAndNeverStopsStartUp)
     CPan1Obj* relay = RelayPanel(app->m_panels.FindPanel("Main Panel"));
     ASSERT_NE(relay, nullptr);
     RelayStates want{};
-    if (!c.reset && !c.failing)
-        want[2] = want[60] = 1;
+    if ((!c.reset && !c.failing) || resetFailed)
+        want[2] = want[60] = 1;  // what the card reports
     EXPECT_EQ(relay->m_nState, want);
     // The relay panel opens whatever the first command did.
     EXPECT_EQ(app->m_pShownPanel[0], relay);

@@ -22,7 +22,7 @@
 namespace {
 
 enum class Drawn { Open, Closed, Unknown };
-enum class Do { Close, Open, ReadRelays };
+enum class Do { Close, Open, ReadRelays, Reset };
 
 struct Step {
     Do action;
@@ -125,8 +125,8 @@ std::string RunSteps(const FaultCase& c)
     CRelayButton& button = *dialog->m_pRelay[3];
     for (const Step& step : c.steps) {
         ui.messages.clear();
-        if (step.action == Do::ReadRelays)
-            app->MainWnd()->OnCommand(res::ID_READ_RELAYS);
+        if (step.action == Do::ReadRelays || step.action == Do::Reset)
+            app->MainWnd()->OnCommand(step.action == Do::Reset ? res::ID_RESET : res::ID_READ_RELAYS);
         else
             fw::testing::Click(button, Centre(step.action == Do::Close ? button.m_rcNo : button.m_rcNc));
         fw::testing::ProcessEvents();
@@ -262,6 +262,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {kTimeOut},
                   {{Do::Close, {kTimeOut, kTimeOut}, Drawn::Unknown, Unknown},
                    {Do::ReadRelays, {kTimeOut}, Drawn::Unknown, Unknown}},
+                  {}},
+        // Reset is a switch too: its lost reply, a stuck relay with
+        // verifying on, and a card that answers nothing at all.
+        FaultCase{
+            "ResetReplyLost", "GPIB-VXI0::72::INSTR", false, {}, {{Do::Reset, {kTimeOut}, Drawn::Open, Normal}}, {}},
+        FaultCase{"ResetOfAStuckClosedRelayVerified",
+                  "GPIB-VXI0::56::INSTR",
+                  true,
+                  {},
+                  {{Do::Reset, {}, Drawn::Closed, Mismatch}, {Do::Close, {}, Drawn::Closed, Normal}},
+                  {103}},  // 105 opened
+        FaultCase{"ResetAndReadBackFail",
+                  "GPIB-VXI0::80::INSTR",
+                  false,
+                  {kTimeOut},
+                  {{Do::Reset, {kTimeOut, kTimeOut}, Drawn::Unknown, Unknown}},
                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
