@@ -1,6 +1,7 @@
 // Resource manager, search, parsing, open and close, attributes and status
 // texts.
 #include "ApiSupport.h"
+#include "AttributeClause.h"
 #include "Attributes.h"
 #include "FindExpression.h"
 #include "ResourceName.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 using namespace visasim;
 
@@ -25,6 +27,54 @@ ViStatus ParseName(ViSession rm, ViConstRsrc text, ResourceName& name)
         return VI_ERROR_INV_RSRC_NAME;
     name = *parsed;
     return VI_SUCCESS;
+}
+
+// The attributes a search's clause reads: the device's own, and the class
+// every instrument has.
+AttributeClause::Lookup AttributesOf(const Device& device)
+{
+    return [&device](std::uint32_t id, bool text, int width, bool isSigned) -> std::optional<AttributeClause::Value> {
+        if (id == VI_ATTR_RSRC_CLASS)
+            return std::string("INSTR");
+        char value[VI_FIND_BUFLEN] = {};
+        if (device.GetAttribute(id, value) != VI_SUCCESS)
+            return std::nullopt;
+        if (text)
+            return std::string(value);
+        std::int64_t number = 0;
+        if (width == 2) {
+            std::uint16_t raw = 0;
+            std::memcpy(&raw, value, 2);
+            number = isSigned ? static_cast<std::int16_t>(raw) : raw;
+        } else {
+            std::uint32_t raw = 0;
+            std::memcpy(&raw, value, 4);
+            number = isSigned ? static_cast<std::int32_t>(raw) : raw;
+        }
+        return number;
+    };
+}
+
+// A LAN resource is not opened for a search: what its name tells.
+AttributeClause::Lookup AttributesOfLan(const std::string& name)
+{
+    return [name](std::uint32_t id, bool, int, bool) -> std::optional<AttributeClause::Value> {
+        const auto parsed = ParseLanResourceName(name);
+        if (!parsed)
+            return std::nullopt;
+        switch (id) {
+        case VI_ATTR_RSRC_NAME:
+            return name;
+        case VI_ATTR_RSRC_CLASS:
+            return std::string(parsed->socket ? "SOCKET" : "INSTR");
+        case VI_ATTR_INTF_TYPE:
+            return std::int64_t{VI_INTF_TCPIP};
+        case VI_ATTR_INTF_NUM:
+            return std::int64_t{parsed->board};
+        default:
+            return std::nullopt;
+        }
+    };
 }
 
 // A lock asked for at open is taken within the open time-out, or the open
@@ -68,17 +118,19 @@ VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, V
         *retCnt = 0;
     if (!FindSession(sesn, SessionKind::ResourceManager))
         return VI_ERROR_INV_OBJECT;
-    const auto expression = expr ? FindExpression::Compile(expr) : std::nullopt;
-    if (!expression)
+    const auto parts = expr ? SplitFindExpression(expr) : std::nullopt;
+    const auto expression = parts ? FindExpression::Compile(parts->first) : std::nullopt;
+    const auto clause = parts && parts->second ? AttributeClause::Compile(*parts->second) : std::nullopt;
+    if (!expression || (parts->second && !clause))
         return VI_ERROR_INV_EXPR;
 
     std::vector<std::string> found;
     for (const auto& device : Library::Instance().Devices()) {
-        if (expression->Matches(device->Name()))
+        if (expression->Matches(device->Name()) && (!clause || clause->Matches(AttributesOf(*device))))
             found.push_back(device->Name());
     }
     for (const std::string& name : lan::ListedResources(Library::Instance().LanNames()))
-        if (expression->Matches(name))
+        if (expression->Matches(name) && (!clause || clause->Matches(AttributesOfLan(name))))
             found.push_back(name);
     if (found.empty())
         return VI_ERROR_RSRC_NFOUND;
