@@ -1,62 +1,238 @@
-// Process start to shown main window with the relay panel built, next to a
-// bare Qt program showing an empty window, measured alternately in the same
-// run so the ratio survives a noisy machine.
+// Whole-process start-up: the real program, from the moment it is spawned
+// to its first painted window with the relay panel in it, next to a bare Qt
+// program showing an empty 402 x 404 main window, on benches of 10, 1,000
+// and 10,000 resources, offscreen and, where Xvfb is installed, on an X
+// server of its own. The runs alternate within each iteration so the ratios
+// survive a noisy machine; every figure is a median.
+//
+// Goals: start-up within 1.2 x the bare main window; at 10,000 resources
+// within 2 x start-up at 10.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "GeneratedBench.h"
+#include "PrivateXServer.h"
 
 namespace {
 
-struct ProbeResult {
-    double ms = 0;
-    long rssKb = -1;
+namespace fs = std::filesystem;
+using benchsupport::NowNs;
+using benchsupport::Pipe;
+using benchsupport::ReadLine;
+
+// Below this many widgets a window is not yet the panel (the empty frame
+// shown before discovery has no controls).
+constexpr int kPanelWidgets = 20;
+constexpr int kProbeFd = 3;
+constexpr int kWaitMs = 30000;
+
+struct Environment {
+    std::vector<std::string> vars;
+    void Set(const std::string& name, const std::string& value)
+    {
+        const std::string prefix = name + "=";
+        std::erase_if(vars, [&](const std::string& v) { return v.starts_with(prefix); });
+        vars.push_back(prefix + value);
+    }
 };
 
-ProbeResult RunProbe(const std::string& args)
+Environment Inherited()
 {
-    const std::string cmd = std::string(CVS_BIN_DIR) + "/bench_startup_probe " + args;
-    const auto t0 = std::chrono::steady_clock::now();
-    FILE* p = popen(cmd.c_str(), "r");
-    ProbeResult r;
-    if (!p)
-        return r;
-    if (std::fscanf(p, "rss_kb %ld", &r.rssKb) != 1)
-        r.rssKb = -1;
-    pclose(p);
-    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return r;
+    Environment env;
+    for (char** e = environ; *e; ++e)
+        env.vars.emplace_back(*e);
+    return env;
 }
 
-void BM_StartupVsBareQt(benchmark::State& state)
+// Spawns the program with the first-paint probe preloaded and returns the
+// milliseconds from the spawn to its first painted window of at least
+// minWidgets widgets; nullopt with a reason when it did not get there.
+std::optional<double> FirstPaintMs(const std::string& program, Environment env, int minWidgets, std::string& why)
 {
-    double panelMs = 0, bareMs = 0;
-    long panelKb = -1, bareKb = -1;
-    int n = 0;
-    for (auto _ : state) {
-        const ProbeResult bare = RunProbe("--bare");
-        const ProbeResult panel = RunProbe("");
-        state.SetIterationTime((bare.ms + panel.ms) / 1000.0);
-        bareMs += bare.ms;
-        panelMs += panel.ms;
-        bareKb = bare.rssKb;
-        panelKb = panel.rssKb;
-        ++n;
+    Pipe pipe;
+    env.Set("LD_PRELOAD", CVS_FIRST_PAINT_PROBE);
+    env.Set("LD_LIBRARY_PATH", CVS_LIB_DIR);
+    env.Set("CVS_FIRST_PAINT_FD", std::to_string(kProbeFd));
+    env.Set("CVS_FIRST_PAINT_MIN_WIDGETS", std::to_string(minWidgets));
+    std::vector<char*> envp;
+    for (auto& v : env.vars)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe.fd[1], kProbeFd);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const long long start = NowNs();
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        why = program + " cannot be started: " + std::strerror(spawned);
+        return std::nullopt;
     }
-    if (panelKb < 0 || bareKb < 0) {
-        state.SkipWithError("probe failed");
+    pipe.CloseWriteEnd();
+    const std::string line = ReadLine(pipe.fd[0], start + kWaitMs * 1000000LL);
+    if (line.empty())
+        kill(pid, SIGKILL);  // only the child this call started
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long long paintedNs = 0;
+    int widgets = 0;
+    if (std::sscanf(line.c_str(), "painted %lld %d", &paintedNs, &widgets) != 2) {
+        why = program + " showed no window of " + std::to_string(minWidgets) + " widgets";
+        return std::nullopt;
+    }
+    return double(paintedNs - start) / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The bench files, written once into a folder of their own and removed at
+// exit.
+class BenchFiles {
+public:
+    ~BenchFiles()
+    {
+        std::error_code ec;
+        if (!m_dir.empty())
+            fs::remove_all(m_dir, ec);
+    }
+    std::string For(int resources)
+    {
+        if (m_dir.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "cvs-startup-bench-XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                throw std::runtime_error("cannot make a folder for the bench files");
+            m_dir = pattern;
+        }
+        const fs::path file = m_dir / ("bench" + std::to_string(resources) + ".yaml");
+        if (!fs::exists(file) && !WriteGeneratedBench(file.string(), resources))
+            throw std::runtime_error("cannot write " + file.string());
+        return file.string();
+    }
+
+private:
+    fs::path m_dir;
+};
+
+BenchFiles& Benches()
+{
+    static BenchFiles files;
+    return files;
+}
+
+enum class Screen { Offscreen, Xvfb };
+
+std::optional<Environment> ScreenEnvironment(Screen screen, std::string& why)
+{
+    Environment env = Inherited();
+    if (screen == Screen::Offscreen) {
+        env.Set("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+    static benchsupport::PrivateXServer server;
+    if (server.Display().empty()) {
+        why = "Xvfb did not start";
+        return std::nullopt;
+    }
+    env.Set("QT_QPA_PLATFORM", "xcb");
+    env.Set("DISPLAY", server.Display());
+    return env;
+}
+
+// Arg: the number of resources on the bench. Each iteration starts the bare
+// window, the program on 10 resources and, for a larger bench, the program
+// on it.
+void Startup(benchmark::State& state, Screen screen)
+{
+    const int resources = int(state.range(0));
+    std::string why;
+    const auto env = ScreenEnvironment(screen, why);
+    if (!env) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    state.counters["panel_ms"] = panelMs / n;
-    state.counters["bare_qt_ms"] = bareMs / n;
-    state.counters["ratio"] = panelMs / bareMs;
-    state.counters["panel_rss_MB"] = double(panelKb) / 1024.0;
-    state.counters["bare_qt_rss_MB"] = double(bareKb) / 1024.0;
+    Environment at10 = *env;
+    at10.Set("VISA_SIM_BENCH", Benches().For(10));
+    Environment atN = *env;
+    atN.Set("VISA_SIM_BENCH", Benches().For(resources));
+
+    std::vector<double> bare, small, large;
+    for (auto _ : state) {
+        const auto b = FirstPaintMs(CVS_BARE_WINDOW, *env, 1, why);
+        const auto s = FirstPaintMs(CVS_PROGRAM, at10, kPanelWidgets, why);
+        const auto l = resources == 10 ? s : FirstPaintMs(CVS_PROGRAM, atN, kPanelWidgets, why);
+        if (!b || !s || !l) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        bare.push_back(*b);
+        small.push_back(*s);
+        large.push_back(*l);
+        state.SetIterationTime(*l / 1000.0);
+    }
+    const double bareMs = Median(bare);
+    const double smallMs = Median(small);
+    const double largeMs = Median(large);
+    state.counters["program_ms"] = largeMs;
+    state.counters["bare_window_ms"] = bareMs;
+    state.counters["x_bare_window"] = largeMs / bareMs;
+    if (resources != 10) {
+        state.counters["at_10_ms"] = smallMs;
+        state.counters["x_at_10"] = largeMs / smallMs;
+    }
 }
 
-BENCHMARK(BM_StartupVsBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_StartupOffscreen(benchmark::State& state)
+{
+    Startup(state, Screen::Offscreen);
+}
+void BM_StartupXvfb(benchmark::State& state)
+{
+    Startup(state, Screen::Xvfb);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("resources")->Arg(10)->Arg(1000)->Arg(10000);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+}
+
+BENCHMARK(BM_StartupOffscreen)->Apply(Sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (benchsupport::XvfbInstalled())
+        BENCHMARK(BM_StartupXvfb)->Apply(Sizes);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
