@@ -48,6 +48,66 @@ TEST(BaseUnitPick, NothingMeasuredNothingPicked)
     EXPECT_FALSE(fw::ClosestToBaseUnits({}).has_value());
 }
 
+// Fonts as their sizes measure: letter width and line height grow with the
+// size, in steps, with plateaus and ties where hinting rounds.
+struct FontModel {
+    const char* name;
+    double widthPerPixel;   // the 52 letters' width per pixel of size
+    double heightPerPixel;  // one line per pixel of size
+    int heightExtra;        // a line's rounding beyond that
+};
+
+fw::FontSizeMeasure Measured(const FontModel& f, int px)
+{
+    return {px, int(f.widthPerPixel * px + 0.5), int(f.heightPerPixel * px) + f.heightExtra};
+}
+
+class SearchedSizes : public testing::TestWithParam<FontModel> {};
+
+// Measuring only the sizes that can still win picks what measuring every
+// size picks, from any first guess.
+TEST_P(SearchedSizes, PickWhatMeasuringEverySizePicks)
+{
+    const FontModel& font = GetParam();
+    std::vector<fw::FontSizeMeasure> all;
+    for (int px = 6; px <= 20; ++px)
+        all.push_back(Measured(font, px));
+    const auto expected = fw::ClosestToBaseUnits(all);
+    ASSERT_TRUE(expected.has_value());
+    for (int first = 4; first <= 22; ++first) {
+        int measured = 0;
+        const auto got = fw::ClosestToBaseUnitsMeasuring(6, 20, first, [&](int px) {
+            ++measured;
+            return Measured(font, px);
+        });
+        ASSERT_TRUE(got.has_value()) << "first " << first;
+        EXPECT_EQ(got->pixels, expected->pixels) << "first " << first;
+        EXPECT_LE(measured, 15) << "first " << first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SearchedSizes,
+                         testing::Values(FontModel{"liberation_like", 29.0, 1.15, 1},
+                                         FontModel{"dejavu_like", 31.5, 1.17, 0},
+                                         FontModel{"narrow_tall", 24.0, 1.4, 1}, FontModel{"wide_short", 36.0, 1.0, 0},
+                                         FontModel{"height_plateaus", 29.0, 0.5, 7},
+                                         FontModel{"width_never_reaches", 10.0, 1.15, 0}),
+                         [](const testing::TestParamInfo<FontModel>& i) { return std::string(i.param.name); });
+
+// Near the answer only its neighbours are measured.
+TEST(SearchedSizes, MeasureOnlyTheNeighboursOfAGoodGuess)
+{
+    int measured = 0;
+    const auto got = fw::ClosestToBaseUnitsMeasuring(6, 20, 11, [&](int px) {
+        ++measured;
+        return Measured(FontModel{"liberation_like", 29.0, 1.15, 1}, px);
+    });
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->pixels, 11);
+    EXPECT_EQ(measured, 3);
+    EXPECT_FALSE(fw::ClosestToBaseUnitsMeasuring(7, 6, 6, [](int px) { return fw::FontSizeMeasure{px, 0, 0}; }));
+}
+
 TEST(BaseUnits, FollowThePlatformsRounding)
 {
     EXPECT_EQ(fw::BaseUnitsOf(285, 13), (fw::BaseUnits{5, 13}));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "framework/ControlFontChoice.h"
 #include "framework/DialogUnits.h"
@@ -20,8 +21,22 @@ namespace {
 const std::vector<std::string> kPreferredFamilies{"Liberation Sans", "Arimo", "DejaVu Sans Condensed", "DejaVu Sans"};
 constexpr int kSmallestPixels = 6;
 constexpr int kLargestPixels = 20;
+// With ascent and descent each rounded up, a sans font's line is about
+// 1.3 em: 13 pixels at 10.
+constexpr int kFirstGuessPixels = 10;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr char kCacheProperty[] = "fw.controlFont";
+
+// How far a size is from the base units the templates assume: first the
+// base units themselves, then the average letter width (in 52ths of a
+// pixel), then the size; less is better.
+std::tuple<int, int, int> Distance(const FontSizeMeasure& m)
+{
+    const BaseUnits u = BaseUnitsOf(m.lettersWidth, m.height);
+    const int off = std::abs(u.x - kBaseUnitX) + std::abs(u.y - kBaseUnitY);
+    const int widthOff = std::abs(m.lettersWidth - 52 * kBaseUnitX);
+    return std::tuple(off, widthOff, m.pixels);
+}
 
 QFont AtPixels(const QFont& base, int pixels)
 {
@@ -61,10 +76,12 @@ QFont BaseFont(const std::vector<std::string>& families)
 QFont Choose(const std::vector<std::string>& families, ControlFontInfo* info)
 {
     const QFont base = BaseFont(families);
-    std::vector<FontSizeMeasure> sizes;
-    for (int px = kSmallestPixels; px <= kLargestPixels; ++px)
-        sizes.push_back(Measure(base, px));
-    const FontSizeMeasure best = ClosestToBaseUnits(sizes).value_or(FontSizeMeasure{11, 0, 13});
+    // Each size measured loads the font anew, the dearest step of start-up:
+    // only the sizes that can still win are measured.
+    const FontSizeMeasure best =
+        ClosestToBaseUnitsMeasuring(kSmallestPixels, kLargestPixels, kFirstGuessPixels, [&](int px) {
+            return Measure(base, px);
+        }).value_or(FontSizeMeasure{11, 0, 13});
     const QFont chosen = AtPixels(base, best.pixels);
     if (info)
         *info = {QFontInfo(chosen).family().toStdString(), best.pixels, BaseUnitsOf(best.lettersWidth, best.height)};
@@ -75,18 +92,41 @@ QFont Choose(const std::vector<std::string>& families, ControlFontInfo* info)
 
 std::optional<FontSizeMeasure> ClosestToBaseUnits(std::span<const FontSizeMeasure> sizes)
 {
-    const auto key = [](const FontSizeMeasure& m) {
-        const BaseUnits u = BaseUnitsOf(m.lettersWidth, m.height);
-        const int off = std::abs(u.x - kBaseUnitX) + std::abs(u.y - kBaseUnitY);
-        // Average width nearest the base unit, in 52ths of a pixel.
-        const int widthOff = std::abs(m.lettersWidth - 52 * kBaseUnitX);
-        return std::tuple(off, widthOff, m.pixels);
-    };
-    const auto best =
-        std::min_element(sizes.begin(), sizes.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    const auto best = std::min_element(sizes.begin(), sizes.end(),
+                                       [](const auto& a, const auto& b) { return Distance(a) < Distance(b); });
     if (best == sizes.end())
         return std::nullopt;
     return *best;
+}
+
+std::optional<FontSizeMeasure> ClosestToBaseUnitsMeasuring(int smallest, int largest, int first,
+                                                           const std::function<FontSizeMeasure(int)>& measure)
+{
+    if (smallest > largest)
+        return std::nullopt;
+    std::optional<FontSizeMeasure> best;
+    const auto consider = [&](const FontSizeMeasure& m) {
+        if (!best || Distance(m) < Distance(*best))
+            best = m;
+        return BaseUnitsOf(m.lettersWidth, m.height);
+    };
+    const auto bestOff = [&] { return std::get<0>(Distance(*best)); };
+    first = std::clamp(first, smallest, largest);
+    consider(measure(first));
+    // Letter width and height never shrink as the size grows: once one of
+    // them alone puts a size further from 6 x 13 than the best so far, every
+    // size beyond it lies further still.
+    for (int px = first + 1; px <= largest; ++px) {
+        const BaseUnits u = consider(measure(px));
+        if (u.x - kBaseUnitX > bestOff() || u.y - kBaseUnitY > bestOff())
+            break;
+    }
+    for (int px = first - 1; px >= smallest; --px) {
+        const BaseUnits u = consider(measure(px));
+        if (kBaseUnitX - u.x > bestOff() || kBaseUnitY - u.y > bestOff())
+            break;
+    }
+    return best;
 }
 
 LineMetrics LineMetricsOf(const QFont& font)

@@ -3,6 +3,7 @@
 // units for a font whose base units are 6 x 13 pixels, so the control font
 // is chosen by measuring: the family and pixel size whose average letter
 // width and height give those base units. Qt-free.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,11 @@ struct FontSizeMeasure {
 // whose average letter width is nearest 6 pixels (so dialog-unit layouts
 // fit their texts best), then the smaller. None for an empty list.
 std::optional<FontSizeMeasure> ClosestToBaseUnits(std::span<const FontSizeMeasure> sizes);
+// The same choice among the sizes smallest-largest, measuring them one by
+// one from `first` outwards and only while a size can still be the closest
+// (a font's letter width and height never shrink as its size grows).
+std::optional<FontSizeMeasure> ClosestToBaseUnitsMeasuring(int smallest, int largest, int first,
+                                                           const std::function<FontSizeMeasure(int)>& measure);
 
 struct ControlFontInfo {
     std::string family;  // as the font system resolved it
