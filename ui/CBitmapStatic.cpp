@@ -1,6 +1,5 @@
 #include "ui/CBitmapStatic.h"
 
-#include "framework/Bitmap.h"
 #include "framework/Canvas.h"
 
 void CBitmapStatic::OnPaint(fw::Canvas& canvas)
@@ -9,5 +8,7 @@ void CBitmapStatic::OnPaint(fw::Canvas& canvas)
         canvas.FillRect(GetClientRect(), *m_crGround);
     else
         EraseBackground(canvas);
-    canvas.DrawBitmap({0, 0}, fw::Bitmap::Load(m_nBitmapId));
+    if (m_bitmap.IsNull() || m_bitmap.Id() != m_nBitmapId)
+        m_bitmap = fw::Bitmap::Load(m_nBitmapId);
+    canvas.DrawBitmap({0, 0}, m_bitmap);
 }

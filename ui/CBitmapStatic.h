@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "framework/Bitmap.h"
 #include "framework/Color.h"
 #include "framework/Static.h"
 
@@ -20,4 +21,7 @@ public:
 
     std::uint16_t m_nBitmapId;
     std::optional<fw::COLORREF> m_crGround;
+
+private:
+    fw::Bitmap m_bitmap;  // loaded at the first paint, kept for the next
 };

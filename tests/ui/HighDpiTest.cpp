@@ -158,8 +158,12 @@ TEST_F(RatioTwo, RelayButtonKeepsItsGeometryAndDrawsCrisply)
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(At(img, x, 40), shadow) << x;
 
+    // Labels are measured in logical pixels: the contacts lie where they
+    // lie at ratio 1.
     button.SetLabels(Labels("Heater1", "Standby", "Running"));
     button.RedrawNow();
+    EXPECT_EQ(button.m_rcCom, (fw::Rect{40, 13, 51, 24}));
+    EXPECT_EQ(button.m_rcNc, (fw::Rect{59, 6, 70, 17}));
     const auto labelled = t::ControlImage(button);
     // Rendered at the device's resolution, not pixel-doubled: within the
     // labels some 2 x 2 device block is not of one colour.

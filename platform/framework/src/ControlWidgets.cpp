@@ -75,11 +75,12 @@ QString StripMnemonic(const QString& text)
 
 // --- DrawnWidget ---------------------------------------------------------
 
-// Not marked opaque: Qt then leaves opaque children out of a parent's
-// repaint, and a repainted dialog must redraw every control.
-DrawnWidget::DrawnWidget(QWidget* parent) : QWidget(parent) {}
+DrawnWidget::DrawnWidget(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
-void DrawnWidget::DrawOnImage(const std::function<void(Canvas&)>& draw)
+bool DrawnWidget::DrawOnImage(const std::function<void(Canvas&)>& draw)
 {
     // The image has the screen's own pixels (the size times the device
     // pixel ratio) and is drawn on in logical pixels, so lines and text
@@ -94,18 +95,42 @@ void DrawnWidget::DrawOnImage(const std::function<void(Canvas&)>& draw)
         keep.drawImage(0, 0, m_image);
         keep.end();
         m_image = std::move(grown);
+        m_imageId = 0;
+        m_cache.Clear();
     }
     if (m_image.isNull())
-        return;
-    QPainter painter(&m_image);
-    QtCanvas canvas(painter, font());
-    draw(canvas);
+        return false;
+    const QFont controlFont = font();
+    DrawList list;
+    {
+        OpRecorder recorder(list, controlFont, m_measures);
+        draw(recorder);
+    }
+    if (list.ops.empty())
+        return false;
+    if (auto made = m_cache.Find(m_imageId, list)) {
+        m_imageId = made->first;
+        m_image = made->second;
+        return true;
+    }
+    // The image drawn over gets a number even when none is kept of it, so
+    // the same drawing over the same pixels is found next time.
+    const std::uint64_t before = list.CoversFrom({0, 0, width(), height()}) ? 0
+                                 : m_imageId != 0                           ? m_imageId
+                                                                            : m_cache.NewNumber();
+    {
+        QPainter painter(&m_image);
+        QtCanvas canvas(painter, controlFont);
+        Replay(list, canvas);
+    }
+    ++m_rasterised;
+    m_imageId = m_cache.Keep(before, std::move(list), m_image);
+    return true;
 }
 
 void DrawnWidget::DrawNow(const std::function<void(Canvas&)>& draw)
 {
-    DrawOnImage(draw);
-    if (!isVisible())
+    if (!DrawOnImage(draw) || !isVisible())
         return;
     m_showOnly = true;
     repaint();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "DrawingCache.h"
 #include "framework/Canvas.h"
 
 namespace fw {
@@ -24,7 +25,10 @@ COLORREF DialogTextColor();
 
 // A control drawn onto its own persistent image: a paint event draws the
 // whole control onto it, DrawNow draws just what it is given over the last
-// drawing, and both show the image.
+// drawing, and both show the image. Each drawing is written down first; one
+// already rasterised over the same image is not drawn again but its image
+// taken, and one that draws nothing shows nothing anew. The control covers
+// its whole rectangle, so it repaints without its parent or siblings.
 class DrawnWidget : public QWidget {
 public:
     explicit DrawnWidget(QWidget* parent);
@@ -32,15 +36,22 @@ public:
     const QImage& Image() const { return m_image; }
     // What a paint event draws, onto any canvas.
     void PaintWholeOn(Canvas& canvas) { PaintWhole(canvas); }
+    // How many drawings were rasterised rather than taken from kept images.
+    int Rasterised() const { return m_rasterised; }
 
 protected:
     virtual void PaintWhole(Canvas& canvas) = 0;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void DrawOnImage(const std::function<void(Canvas&)>& draw);
+    // False when the drawing drew nothing.
+    bool DrawOnImage(const std::function<void(Canvas&)>& draw);
 
     QImage m_image;
+    std::uint64_t m_imageId = 0;  // its number in the cache, 0 when it is in none
+    DrawingCache m_cache;
+    TextMeasures m_measures;
+    int m_rasterised = 0;
     bool m_showOnly = false;
 };
 

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
@@ -120,6 +122,13 @@ bool WaitExposed(CWnd& window)
     return QTest::qWaitForWindowExposed(W(window)->window());
 }
 
+bool WaitActive(CWnd& window)
+{
+    QWidget* top = W(window)->window();
+    top->activateWindow();
+    return QTest::qWaitForWindowActive(top);
+}
+
 void MousePress(CWnd& window, Point client)
 {
     QTest::mousePress(W(window), Qt::LeftButton, {}, Q(client));
@@ -131,6 +140,25 @@ void MouseMove(CWnd& window, Point client)
     QMouseEvent e(QEvent::MouseMove, QPointF(Q(client)), W(window)->mapToGlobal(QPointF(Q(client))), Qt::NoButton,
                   Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(W(window), &e);
+}
+
+namespace {
+void SendMouse(CWnd& window, QEvent::Type type, Point client, Qt::MouseButtons held)
+{
+    const QPointF at(Q(client));
+    QMouseEvent e(type, at, W(window)->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(W(window), &e);
+}
+}  // namespace
+
+void SendMousePress(CWnd& window, Point client)
+{
+    SendMouse(window, QEvent::MouseButtonPress, client, Qt::LeftButton);
+}
+
+void SendMouseRelease(CWnd& window, Point client)
+{
+    SendMouse(window, QEvent::MouseButtonRelease, client, Qt::NoButton);
 }
 
 void MouseRelease(CWnd& window, Point client)
@@ -290,6 +318,10 @@ public:
         m_inner.DrawText(origin, text, color, clip);
     }
     void DrawBitmap(Point dest, const Bitmap& bitmap) override { m_inner.DrawBitmap(dest, bitmap); }
+    void DrawFocusRect(const Rect& rect, std::span<const Rect> keepClear) override
+    {
+        m_inner.DrawFocusRect(rect, keepClear);
+    }
 
 private:
     Canvas& Sync()
@@ -319,6 +351,12 @@ std::vector<DrawnText> PaintNotingTexts(CWnd& control)
             d->PaintWholeOn(noting);
         });
     return notes;
+}
+
+int Rasterisations(CWnd& control)
+{
+    auto* d = dynamic_cast<DrawnWidget*>(W(control));
+    return d ? d->Rasterised() : 0;
 }
 
 std::vector<Caption> Captions(CWnd& dialog)
@@ -352,6 +390,45 @@ std::vector<Caption> Captions(CWnd& dialog)
         }
     }
     return out;
+}
+
+struct BlitProbe::Widget : QWidget {
+    explicit Widget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        image = QImage(size() * devicePixelRatioF(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(devicePixelRatioF());
+        image.fill(Qt::gray);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, image);
+    }
+    QImage image;
+};
+
+struct BlitProbe::Handle {
+    QPointer<Widget> widget;
+};
+
+BlitProbe::BlitProbe(CWnd& parent, Rect rect) : m_handle(std::make_unique<Handle>())
+{
+    m_handle->widget = new Widget(W(parent));
+    m_handle->widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    m_handle->widget->show();
+    QApplication::processEvents();
+}
+
+BlitProbe::~BlitProbe()
+{
+    delete m_handle->widget.data();
+}
+
+void BlitProbe::Repaint()
+{
+    if (m_handle->widget)
+        m_handle->widget->repaint();
 }
 
 struct PaintCounter::Filter : QObject {

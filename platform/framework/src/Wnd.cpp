@@ -34,6 +34,15 @@ void DeleteChildWindowsFirst(QWidget* widget)
             delete child.data();
     }
 }
+
+// Drawn controls cover their whole rectangle and are marked opaque, so Qt
+// leaves them out of their parent's repaint unless they are marked too.
+void MarkWithChildren(QWidget* w)
+{
+    w->update();
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->update();
+}
 }  // namespace
 
 void CWnd::PostCall(std::function<void()> call)
@@ -89,7 +98,7 @@ void CWnd::SetWindowSize(int cx, int cy)
 void CWnd::Invalidate(bool)
 {
     if (m_widget)
-        m_widget->update();
+        MarkWithChildren(m_widget);
 }
 
 void CWnd::UpdateWindow()
@@ -100,8 +109,10 @@ void CWnd::UpdateWindow()
 
 void CWnd::RedrawNow()
 {
-    if (m_widget)
-        m_widget->repaint();
+    if (!m_widget)
+        return;
+    MarkWithChildren(m_widget);
+    m_widget->repaint();
 }
 
 void CWnd::ShowWindow(bool show)

@@ -23,8 +23,16 @@ void ProcessEvents();
 // Waits until the window system shows the window (repaints reach the
 // screen only then); false on time-out.
 bool WaitExposed(CWnd& window);
+// Makes the window the active one, which holds the keyboard focus, and
+// waits until it is; false on time-out.
+bool WaitActive(CWnd& window);
 
 void MousePress(CWnd& window, Point client);
+// The left button's press and release handed straight to the window, as
+// the message loop hands them over, without processing other events
+// around them (for benchmarks: what the program does, not the driver).
+void SendMousePress(CWnd& window, Point client);
+void SendMouseRelease(CWnd& window, Point client);
 void MouseMove(CWnd& window, Point client);
 void MouseRelease(CWnd& window, Point client);
 // Press and release at one point.
@@ -114,6 +122,27 @@ struct Caption {
     bool wraps = false;
 };
 std::vector<Caption> Captions(CWnd& dialog);
+
+// How many of a drawn control's drawings were rasterised, not taken from
+// the images it keeps.
+int Rasterisations(CWnd& control);
+
+// The floor of a repaint: an opaque child of a window that only copies a
+// cached image of its size onto the screen, as fast as a control can be.
+class BlitProbe {
+public:
+    BlitProbe(CWnd& parent, Rect rect);
+    ~BlitProbe();
+    BlitProbe(const BlitProbe&) = delete;
+    BlitProbe& operator=(const BlitProbe&) = delete;
+    // Repaints it now, as a control's redraw does.
+    void Repaint();
+
+private:
+    struct Widget;
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;  // gone with its parent, if that goes first
+};
 
 // Counts the paint events a window receives while it lives.
 class PaintCounter {
