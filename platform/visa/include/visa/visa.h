@@ -113,6 +113,7 @@ extern "C" {
 #define VI_ATTR_TERMCHAR 0x3FFF0018u            /* ViUInt8 */
 #define VI_ATTR_TMO_VALUE 0x3FFF001Au           /* ViUInt32 */
 #define VI_ATTR_IO_PROT 0x3FFF001Cu             /* ViUInt16 */
+#define VI_ATTR_DMA_ALLOW_EN 0x3FFF001Eu        /* ViBoolean */
 #define VI_ATTR_SUPPRESS_END_EN 0x3FFF0036u     /* ViBoolean */
 #define VI_ATTR_TERMCHAR_EN 0x3FFF0038u         /* ViBoolean */
 #define VI_ATTR_MAINFRAME_LA 0x3FFF0070u        /* ViInt16 */

@@ -46,6 +46,9 @@ public:
     virtual ViStatus SetAttribute(ViAttr attribute, ViAttrState value) = 0;
 
     virtual const LanResourceName& Name() const = 0;
+
+    // VI_ATTR_DMA_ALLOW_EN: kept and reported; a network link has no DMA.
+    bool dmaAllowed = false;
 };
 
 }  // namespace visasim::lan

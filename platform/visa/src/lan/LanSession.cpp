@@ -115,6 +115,8 @@ ViStatus GetAttribute(Session& s, ViAttr attribute, void* out)
         return Put<ViBoolean>(out, s.sendEnd);
     case VI_ATTR_SUPPRESS_END_EN:
         return Put<ViBoolean>(out, s.suppressEnd);
+    case VI_ATTR_DMA_ALLOW_EN:
+        return Put<ViBoolean>(out, s.lan->dmaAllowed ? VI_TRUE : VI_FALSE);
     default:
         return s.lan->GetAttribute(attribute, out);
     }
@@ -127,6 +129,11 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
         // Nothing on a network answers at once: an immediate time-out is
         // the shortest one that can be waited, 1 ms.
         s.timeout = value == VI_TMO_IMMEDIATE ? 1 : static_cast<ViUInt32>(value);
+        return VI_SUCCESS;
+    case VI_ATTR_DMA_ALLOW_EN:
+        if (value != VI_TRUE && value != VI_FALSE)
+            return VI_ERROR_NSUP_ATTR_STATE;
+        s.lan->dmaAllowed = value == VI_TRUE;
         return VI_SUCCESS;
     case VI_ATTR_RSRC_CLASS:
     case VI_ATTR_RSRC_NAME:

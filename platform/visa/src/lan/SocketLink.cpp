@@ -14,6 +14,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+constexpr milliseconds kQuiet{50};
+
 milliseconds Left(Clock::time_point deadline)
 {
     return std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
@@ -147,11 +149,16 @@ void SocketLink::DiscardInput()
     DrainLocked();
 }
 
-// A socket carries no device clear: what is left of earlier replies goes.
-ViStatus SocketLink::Clear(const IoSetup&)
+// A socket carries no device clear: what is left of earlier replies goes,
+// also what is still on its way, until the line has been quiet a moment
+// (at most the session's time-out).
+ViStatus SocketLink::Clear(const IoSetup& io)
 {
     std::lock_guard lock(m_mutex);
+    const auto deadline = DeadlineOf(io.timeout);
     DrainLocked();
+    while (!m_lost && Clock::now() < deadline && net::WaitReadable(m_fd.Get(), std::min(kQuiet, Left(deadline))))
+        DrainLocked();
     return m_lost ? VI_ERROR_CONN_LOST : VI_SUCCESS;
 }
 
