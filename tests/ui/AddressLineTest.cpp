@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"InstTooEarlyGpib", "A::INSTR", -1, 10001, 2, "Card 2 in A::INSTR"},
                     AddressCase{"InstTooEarly", "AB::INSTR", 4, 7, 1, "AB::INSTR"},
                     AddressCase{"InstAtFive", "ABCDE::INSTR", 0, 7, 1, "Slot: 0 - ABCDE"},
-                    AddressCase{"NoInstGpib", "GPIB0::9", -1, 10000, 1, "Card 1 in GPIB0::9"}),
+                    AddressCase{"NoInstGpib", "GPIB0::9", -1, 10000, 1, "Card 1 in GPIB0::9"},
+                    AddressCase{"CardBehindLanGateway", "TCPIP0::10.0.0.5::gpib0,9::INSTR", -1, 10900, 2,
+                                "Card 2 in TCPIP0::10.0.0.5::gpib0,9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The real panel under Xvfb reaching an R7316 in a switchbox behind the
+# bench server, across a network: the server and its own rpcbind run in one
+# network namespace, the panel in another, joined by a veth pair on private
+# test addresses. Discovery finds the card through the LAN-to-GPIB gateway
+# name, two relays are clicked, and the server's state dump must hold them.
+# Skipped with the reason where namespaces cannot be made.
+# Usage: panel_netns.sh <bin dir> <lib dir> <artefact dir>
+set -euo pipefail
+BIN_DIR=$1
+LIB_DIR=$2
+ART=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$ART"
+rm -f "$ART"/*.png "$ART"/state.yaml "$ART"/*.pid
+source "$HERE/../e2e/lib.sh"
+
+# Names and addresses of this run's own, so runs side by side never meet.
+tag=$(( $$ % 200 + 20 ))
+NS_SRV="cvs-lan-srv-$$"
+NS_PAN="cvs-lan-pan-$$"
+SRV_ADDR="10.231.$tag.1"
+PAN_ADDR="10.231.$tag.2"
+server_pid=""
+rpcbind_pid=""
+
+lan_cleanup() {
+  e2e_cleanup
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  [ -f "$ART/rpcbind.pid" ] && kill "$(cat "$ART/rpcbind.pid")" 2>/dev/null || true
+  [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
+  ip netns del "$NS_SRV" 2>/dev/null || true
+  ip netns del "$NS_PAN" 2>/dev/null || true
+}
+trap lan_cleanup EXIT
+
+for tool in ip unshare rpcbind; do
+  command -v "$tool" >/dev/null || { echo "lan e2e: $tool is not installed; skipped"; exit $E2E_SKIP; }
+done
+if ! ip netns add "$NS_SRV" 2>"$ART/netns.err"; then
+  echo "lan e2e: network namespaces cannot be made here ($(cat "$ART/netns.err")); skipped"
+  exit $E2E_SKIP
+fi
+ip netns add "$NS_PAN"
+ip link add "veth-s$$" type veth peer name "veth-p$$"
+ip link set "veth-s$$" netns "$NS_SRV"
+ip link set "veth-p$$" netns "$NS_PAN"
+ip -n "$NS_SRV" addr add "$SRV_ADDR/24" dev "veth-s$$"
+ip -n "$NS_PAN" addr add "$PAN_ADDR/24" dev "veth-p$$"
+for ns in "$NS_SRV" "$NS_PAN"; do
+  ip -n "$ns" link set lo up
+done
+ip -n "$NS_SRV" link set "veth-s$$" up
+ip -n "$NS_PAN" link set "veth-p$$" up
+
+# The server's rpcbind: its own, in a private /run, so it never meets the
+# host's; the server registers with it from the same mount namespace.
+export VISA_SIM_STATE="$ART/state.yaml"
+ip netns exec "$NS_SRV" unshare --mount --propagation private sh -c '
+  mount -t tmpfs tmpfs /run
+  rpcbind -f & echo $! > "$1/rpcbind.pid"
+  for i in $(seq 1 50); do
+    (exec 3<>/dev/tcp/127.0.0.1/111) 2>/dev/null && break
+    sleep 0.1
+  done
+  exec "$2/visa-bench-server" --bench "$3" --listen "$4"
+' sh "$ART" "$BIN_DIR" "$HERE/benches/gateway.yaml" "$SRV_ADDR" >"$ART/server.out" 2>"$ART/server.log" &
+server_pid=$!
+for _ in $(seq 1 100); do
+  grep -q '^ready$' "$ART/server.out" 2>/dev/null && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -q '^ready$' "$ART/server.out"; then
+  echo "lan e2e: the server did not get ready" >&2
+  cat "$ART/server.log" >&2
+  exit 1
+fi
+
+# The panel's own bench names the gateway address; discovery does the rest.
+cat >"$ART/panel-bench.yaml" <<YAML
+resources: []
+lan: ["TCPIP0::$SRV_ADDR::gpib0,9::INSTR"]
+YAML
+start_xvfb
+QT_QPA_PLATFORM=xcb LD_LIBRARY_PATH="$LIB_DIR" VISA_SIM_BENCH="$ART/panel-bench.yaml" \
+  ip netns exec "$NS_PAN" "$BIN_DIR/cvs7316" /d >"$ART/program.log" 2>&1 &
+prog_pid=$!
+
+main=$(wait_window "CV R7316A")
+sleep 0.5
+shot 01-panel-over-lan
+grep -q "card chosen: \"TCPIP0::$SRV_ADDR::gpib0,9::INSTR\", card number 1" "$ART/program.log" || {
+  echo "lan e2e: discovery did not choose the card behind the gateway" >&2
+  cat "$ART/program.log" >&2
+  exit 1
+}
+
+click_relay_no "$main" 3
+click_relay_no "$main" 6
+sleep 0.3
+shot 02-two-relays-closed
+menu_key "$main" alt+s x
+wait_exit
+
+kill -TERM "$server_pid"
+wait "$server_pid" || { echo "lan e2e: the server did not stop cleanly" >&2; exit 1; }
+server_pid=""
+grep -q "link .* from $PAN_ADDR:.* to gpib0,9 (GPIB0::9::INSTR)" "$ART/server.log" || {
+  echo "lan e2e: the server logged no link from the panel" >&2
+  cat "$ART/server.log" >&2
+  exit 1
+}
+grep -q "closed: \[103, 106\]" "$ART/state.yaml" || {
+  echo "lan e2e: the card behind the server does not hold relays 103 and 106 closed" >&2
+  cat "$ART/state.yaml" >&2
+  exit 1
+}
+echo "lan e2e: the panel in one namespace switched relays 103 and 106 of the card behind the server in another"
