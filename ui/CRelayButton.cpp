@@ -254,18 +254,9 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
     }
 
     // After a failed switch nobody knows whether the card moved, and with
-    // verifying on every switch is checked: the whole card is read back and
-    // shown as the card reports it. A failed switch whose read-back fails
-    // too leaves this relay unknown, never a guess.
+    // verifying on every switch is checked.
     if (failed || m_context.verifyAfterSwitching) {
-        const ReadBack readBack = ReadBackRelays(instr, m_context.ui, *panel);
-        if (failed && readBack != ReadBack::Applied)
-            panel->MarkUnread(index);
-        ShowModel(*panel, index);
-        if (readBack == ReadBack::Applied && m_context.refreshShownPanel)
-            m_context.refreshShownPanel();  // other relays of the bank may have changed too
-        else
-            RedrawNow();
+        ShowCardReport(*panel, index, failed);
         return;
     }
     ShowCheck(panel->m_check[std::size_t(index)]);
@@ -275,10 +266,20 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
     Describe();
 }
 
-void CRelayButton::ShowModel(const CPan1Obj& panel, int index)
+void CRelayButton::ShowCardReport(CPan1Obj& panel, int index, bool switchFailed)
 {
+    // The whole card is read back and shown as the card reports it. A
+    // failed switch whose read-back fails too leaves this relay unknown,
+    // never a guess.
+    const ReadBack readBack = ReadBackRelays(m_context.instr, m_context.ui, panel);
+    if (switchFailed && readBack != ReadBack::Applied)
+        panel.MarkUnread(index);
     SetRelayState(panel.m_nState[std::size_t(index)]);
     ShowCheck(panel.m_check[std::size_t(index)]);
+    if (readBack == ReadBack::Applied && m_context.refreshShownPanel)
+        m_context.refreshShownPanel();  // other relays of the bank may have changed too
+    else
+        RedrawNow();
 }
 
 void CRelayButton::OnLButtonDblClk(unsigned flags, fw::Point point)

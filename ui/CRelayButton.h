@@ -51,8 +51,9 @@ public:
     RelayLook m_look = RelayLook::Normal;
 
 private:
-    // The clicked relay's state and look from the model, after a read-back.
-    void ShowModel(const CPan1Obj& panel, int index);
+    // Reads the card back after a failed or verified switch of this relay
+    // and shows what it reports.
+    void ShowCardReport(CPan1Obj& panel, int index, bool switchFailed);
     // Tells assistive technology the name and state now shown.
     void Describe();
 
