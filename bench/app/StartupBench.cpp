@@ -3,7 +3,9 @@
 // program showing an empty 402 x 404 main window, on benches of 10, 1,000
 // and 10,000 resources, offscreen and, where Xvfb is installed, on an X
 // server of its own. The runs alternate within each iteration so the ratios
-// survive a noisy machine; every figure is a median.
+// survive a noisy machine; every figure is a median. On the smallest bench
+// a bare window with a menu is measured too: it loads the fonts, as any
+// window that shows a text must.
 //
 // Goals: start-up within 1.2 x the bare main window; at 10,000 resources
 // within 2 x start-up at 10.
@@ -62,7 +64,8 @@ Environment Inherited()
 // Spawns the program with the first-paint probe preloaded and returns the
 // milliseconds from the spawn to its first painted window of at least
 // minWidgets widgets; nullopt with a reason when it did not get there.
-std::optional<double> FirstPaintMs(const std::string& program, Environment env, int minWidgets, std::string& why)
+std::optional<double> FirstPaintMs(const std::string& program, Environment env, int minWidgets, std::string& why,
+                                   const char* option = nullptr)
 {
     Pipe pipe;
     env.Set("LD_PRELOAD", CVS_FIRST_PAINT_PROBE);
@@ -74,7 +77,8 @@ std::optional<double> FirstPaintMs(const std::string& program, Environment env, 
         envp.push_back(v.data());
     envp.push_back(nullptr);
     std::string arg0 = program;
-    char* argv[] = {arg0.data(), nullptr};
+    std::string arg1 = option ? option : "";
+    char* argv[] = {arg0.data(), option ? arg1.data() : nullptr, nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -182,8 +186,19 @@ void Startup(benchmark::State& state, Screen screen)
     Environment atN = *env;
     atN.Set("VISA_SIM_BENCH", Benches().For(resources));
 
-    std::vector<double> bare, small, large;
+    // On the smallest bench also the bare window with a menu: the same
+    // window once it draws a text, as every window with a menu does.
+    const bool withMenu = resources == 10;
+    std::vector<double> bare, menu, small, large;
     for (auto _ : state) {
+        if (withMenu) {
+            const auto m = FirstPaintMs(CVS_BARE_WINDOW, *env, 1, why, "--menu");
+            if (!m) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            menu.push_back(*m);
+        }
         const auto b = FirstPaintMs(CVS_BARE_WINDOW, *env, 1, why);
         const auto s = FirstPaintMs(CVS_PROGRAM, at10, kPanelWidgets, why);
         const auto l = resources == 10 ? s : FirstPaintMs(CVS_PROGRAM, atN, kPanelWidgets, why);
@@ -202,6 +217,10 @@ void Startup(benchmark::State& state, Screen screen)
     state.counters["program_ms"] = largeMs;
     state.counters["bare_window_ms"] = bareMs;
     state.counters["x_bare_window"] = largeMs / bareMs;
+    if (withMenu) {
+        state.counters["bare_menu_window_ms"] = Median(menu);
+        state.counters["x_bare_menu_window"] = largeMs / Median(menu);
+    }
     if (resources != 10) {
         state.counters["at_10_ms"] = smallMs;
         state.counters["x_at_10"] = largeMs / smallMs;

@@ -1,6 +1,6 @@
 // One relay operation through the whole stack (live module -> driver ->
-// VISA -> simulated card), against the same command written straight to a
-// VISA session in the same run. Goal: a relay operation under 20 us.
+// VISA -> simulated card), against the same VISA traffic written straight
+// to a VISA session in the same run. Goal: a relay operation under 20 us.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kResource = "GPIB-VXI0::72::INSTR";
 const std::string kCloseCommand = "ROUT:CLOS (@105)\n";
 const std::string kQueryCommand = "ROUT:CLOS? (@1(00:63))\n";
+const std::string kStatusQuery = "*STB?\n";
 
 // The live module as discovery leaves it, with or without error-query
 // detection, and a plain VISA session on the same card.
@@ -119,13 +120,21 @@ void BM_DirectViWrite(benchmark::State& state)
 BENCHMARK(BM_DirectViWrite);
 
 // Arg: error-query detection off (0) or on (1, as the program runs it:
-// every command is followed by a status-byte query).
+// every command is followed by a status-byte query). The baseline is the
+// same VISA traffic written straight to the card: the command, and with
+// detection on the status byte query written and its reply read.
 void BM_CloseChannel(benchmark::State& state)
 {
     Stack& stack = TheStack();
-    CInstrLive& module = stack.Module(state.range(0) != 0);
+    const bool detect = state.range(0) != 0;
+    CInstrLive& module = stack.Module(detect);
     Compare(
-        state, [&] { module.CloseChannel(105); }, [&] { stack.DirectWrite(kCloseCommand); });
+        state, [&] { module.CloseChannel(105); },
+        [&] {
+            stack.DirectWrite(kCloseCommand);
+            if (detect)
+                stack.DirectQuery(kStatusQuery);
+        });
 }
 BENCHMARK(BM_CloseChannel)->Arg(0)->Arg(1);
 
