@@ -119,6 +119,35 @@ TEST_F(Surface, ArcLiesOnTheOutlineOfItsEllipse)
     }
 }
 
+// Lines along an axis are filled, not stroked: the pixels are those Qt's
+// pen strokes, for every width the controls use, both directions, the ends
+// of a polyline and lines partly outside the surface.
+TEST_F(Surface, FilledLinesCoverWhatTheStrokedPenCovers)
+{
+    const std::vector<std::vector<t::StrokedLine>> cases = {
+        {{{5, 5}, {30, 5}, 1}, {{40, 50}, {40, 10}, 1}, {{8, 20}, {8, 21}, 1}},
+        {{{5, 5}, {30, 5}, 2}, {{40, 50}, {40, 10}, 2}, {{0, 60}, {0, 0}, 2}, {{0, 0}, {60, 0}, 2}},
+        {{{10, 10}, {40, 10}, 4}, {{20, 50}, {20, 12}, 4}, {{50, 30}, {50, 31}, 4}},
+        {{{0, 65}, {0, 0}, 4}, {{0, 0}, {60, 0}, 4}, {{60, 0}, {60, 65}, 4}, {{60, 65}, {0, 65}, 4}},
+        {{{8, 40}, {8, 12}, 4}, {{8, 12}, {50, 12}, 4}, {{8, 40}, {8, 12}, 2}, {{8, 12}, {50, 12}, 2}},
+        {{{12, 20}, {45, 20}, 6}, {{30, 5}, {30, 60}, 8}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto drawn = Draw([&](fw::Canvas& c) {
+            for (const auto& line : cases[i]) {
+                c.SelectPen({kRed, line.width});
+                c.MoveTo(line.from);
+                c.LineTo(line.to);
+            }
+        });
+        const auto stroked = t::StrokeWithQtPen({drawn.width, drawn.height}, kRed, cases[i]);
+        ASSERT_EQ(drawn.width, stroked.width);
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x)
+                ASSERT_EQ(drawn.Pixel(x, y), stroked.Pixel(x, y)) << "case " << i << " at " << x << "," << y;
+    }
+}
+
 TEST_F(Surface, TextIsClippedAndMeasured)
 {
     fw::Size extent;

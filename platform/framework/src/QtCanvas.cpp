@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "BitmapPixels.h"
+#include "framework/StrokeRects.h"
 
 namespace fw {
 namespace {
@@ -30,6 +31,12 @@ double AngleDegrees(const Rect& box, Point p)
 QColor ToQColor(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QPen ToQPen(const Pen& p)
+{
+    return QPen(ToQColor(p.color), p.width, Qt::SolidLine, p.width > 1 ? Qt::RoundCap : Qt::SquareCap,
+                p.width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
 }
 
 QtCanvas::QtCanvas(QPainter& painter, const QFont& font)
@@ -81,10 +88,7 @@ QPointF QtCanvas::PenShift() const
 
 void QtCanvas::UsePen()
 {
-    const Pen& p = CurrentPen();
-    QPen pen(ToQColor(p.color), p.width, Qt::SolidLine, p.width > 1 ? Qt::RoundCap : Qt::SquareCap,
-             p.width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
-    m_painter.setPen(pen);
+    m_painter.setPen(ToQPen(CurrentPen()));
     m_painter.setBrush(Qt::NoBrush);
 }
 
@@ -147,6 +151,18 @@ void QtCanvas::MoveTo(Point p)
 
 void QtCanvas::LineTo(Point p)
 {
+    // Along an axis at ratio 1 the stroke's pixels are filled as rectangles;
+    // at other ratios the stroke keeps its round ends at the finer pixels.
+    if (m_ratio == 1.0) {
+        const std::vector<Rect> rects = AxisStrokeRects(m_pos, p, CurrentPen().width);
+        if (!rects.empty()) {
+            const QColor colour = ToQColor(CurrentPen().color);
+            for (const Rect& r : rects)
+                m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), colour);
+            m_pos = p;
+            return;
+        }
+    }
     UsePen();
     const QPointF shift = PenShift();
     m_painter.drawLine(QPointF(m_pos.x, m_pos.y) + shift, QPointF(p.x, p.y) + shift);

@@ -10,6 +10,8 @@
 namespace fw {
 
 QColor ToQColor(COLORREF c);
+// A device context's pen in Qt's terms: wide pens have round ends and joins.
+QPen ToQPen(const Pen& pen);
 
 class QtCanvas final : public Canvas {
 public:

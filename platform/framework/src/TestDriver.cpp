@@ -19,6 +19,7 @@
 #include "ControlFont.h"
 #include "Accessibility.h"
 #include "ControlWidgets.h"
+#include "QtCanvas.h"
 #include "framework/Dialog.h"
 #include "framework/Wnd.h"
 
@@ -351,6 +352,20 @@ std::vector<DrawnText> PaintNotingTexts(CWnd& control)
             d->PaintWholeOn(noting);
         });
     return notes;
+}
+
+Image StrokeWithQtPen(Size size, COLORREF colour, const std::vector<StrokedLine>& lines)
+{
+    QImage img(size.cx, size.cy, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& line : lines) {
+        painter.setPen(ToQPen({colour, line.width}));
+        painter.drawLine(QPoint(line.from.x, line.from.y), QPoint(line.to.x, line.to.y));
+    }
+    painter.end();
+    return FromQImage(img);
 }
 
 int Rasterisations(CWnd& control)

@@ -127,6 +127,15 @@ std::vector<Caption> Captions(CWnd& dialog);
 // the images it keeps.
 int Rasterisations(CWnd& control);
 
+// Lines stroked by Qt's own pen, as the canvas's pen rules name it, on a
+// white image of the given size: what filling a stroke must match.
+struct StrokedLine {
+    Point from;
+    Point to;
+    int width = 1;
+};
+Image StrokeWithQtPen(Size size, COLORREF colour, const std::vector<StrokedLine>& lines);
+
 // The floor of a repaint: an opaque child of a window that only copies a
 // cached image of its size onto the screen, as fast as a control can be.
 class BlitProbe {
