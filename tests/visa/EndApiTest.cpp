@@ -2,6 +2,11 @@
 // data, the protocol attribute, triggers and REN.
 #include "VisaApiFixture.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 constexpr const char* kResource = "GPIB0::13::INSTR";
@@ -132,5 +137,76 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlRen,
                                          RenCase{kResource, 7, VI_ERROR_INV_MODE},
                                          RenCase{"GPIB-VXI0::72::INSTR", VI_GPIB_REN_ASSERT, VI_SUCCESS},
                                          RenCase{"VXI0::24::INSTR", VI_GPIB_REN_ASSERT, VI_ERROR_NSUP_OPER}));
+
+}  // namespace
+
+namespace {
+
+class FileTransfer : public VisaApiTest {
+protected:
+    void SetUp() override
+    {
+        VisaApiTest::SetUp();
+        char pattern[] = "/tmp/visa_transfer_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_vi = Open(kResource);
+    }
+    void TearDown() override
+    {
+        viClose(m_vi);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+        VisaApiTest::TearDown();
+    }
+    static std::string Contents(const std::string& path)
+    {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string m_dir;
+    ViSession m_vi = VI_NULL;
+};
+
+TEST_F(FileTransfer, WriteFromFileSendsTheFileAsOneMessage)
+{
+    const std::string path = m_dir + "/commands.txt";
+    std::ofstream(path) << "MEM:DATA from a file\n";
+    ViUInt32 sent = 0;
+    ASSERT_EQ(viWriteFromFile(m_vi, path.c_str(), 1000, &sent), VI_SUCCESS);
+    EXPECT_EQ(sent, 21u) << "a shorter file goes whole";
+    EXPECT_EQ(Query(m_vi, "MEM:DATA?"), "from a file\n");
+    ASSERT_EQ(viWriteFromFile(m_vi, path.c_str(), 12, &sent), VI_SUCCESS);
+    EXPECT_EQ(sent, 12u);
+    EXPECT_EQ(Query(m_vi, "MEM:DATA?"), "fro\n") << "the first 12 bytes, with END";
+}
+
+TEST_F(FileTransfer, ReadToFileReplacesOrAppends)
+{
+    const std::string path = m_dir + "/reply.txt";
+    ViUInt32 got = 0;
+    ASSERT_EQ(Write(m_vi, "*IDN?"), VI_SUCCESS);
+    ASSERT_EQ(viReadToFile(m_vi, path.c_str(), 1000, &got), VI_SUCCESS);
+    EXPECT_EQ(got, std::string(kIdn).size());
+    ASSERT_EQ(Write(m_vi, "*OPC?"), VI_SUCCESS);
+    ASSERT_EQ(viReadToFile(m_vi, path.c_str(), 1000, &got), VI_SUCCESS);
+    EXPECT_EQ(Contents(path), "1\n");
+    ASSERT_EQ(viSetAttribute(m_vi, VI_ATTR_FILE_APPEND_EN, VI_TRUE), VI_SUCCESS);
+    ASSERT_EQ(Write(m_vi, "*OPC?"), VI_SUCCESS);
+    ASSERT_EQ(viReadToFile(m_vi, path.c_str(), 1, &got), VI_SUCCESS_MAX_CNT);
+    EXPECT_EQ(Contents(path), "1\n1");
+}
+
+TEST_F(FileTransfer, FilesThatCannotBeUsedAreRefusedWithoutWaiting)
+{
+    const std::string fifo = m_dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ViUInt32 n = 0;
+    EXPECT_EQ(viReadToFile(m_vi, fifo.c_str(), 10, &n), VI_ERROR_FILE_ACCESS) << "a FIFO without a reader";
+    EXPECT_EQ(viReadToFile(m_vi, (m_dir + "/no/file").c_str(), 10, &n), VI_ERROR_FILE_ACCESS);
+    EXPECT_EQ(viWriteFromFile(m_vi, (m_dir + "/none").c_str(), 10, &n), VI_ERROR_FILE_ACCESS);
+    EXPECT_EQ(viWriteFromFile(m_vi, m_dir.c_str(), 10, &n), VI_ERROR_FILE_IO) << "a directory";
+    EXPECT_EQ(viWriteFromFile(m_vi, nullptr, 10, &n), VI_ERROR_USER_BUF);
+}
 
 }  // namespace

@@ -82,6 +82,8 @@ ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
             return Put<ViBoolean>(out, s.suppressEnd);
         case VI_ATTR_IO_PROT:
             return Put<ViUInt16>(out, s.ioProtocol);
+        case VI_ATTR_FILE_APPEND_EN:
+            return Put<ViBoolean>(out, s.fileAppend);
         case VI_ATTR_WR_BUF_OPER_MODE:
             return Put<ViUInt16>(out, s.writeBufferMode);
         case VI_ATTR_RD_BUF_OPER_MODE:
@@ -230,6 +232,10 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
                 return VI_ERROR_NSUP_ATTR_STATE;
             s.ioProtocol = static_cast<ViUInt16>(value);
             return VI_SUCCESS;
+        case VI_ATTR_FILE_APPEND_EN:
+            if (!message)
+                break;
+            return SetBoolean(s.fileAppend, value);
         case VI_ATTR_SRC_INCREMENT:
         case VI_ATTR_DEST_INCREMENT:
             if (!s.device || !s.device->HasRegisters())

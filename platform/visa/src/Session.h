@@ -50,6 +50,7 @@ struct Session {
     bool sendEnd = true;
     bool suppressEnd = false;
     ViUInt16 ioProtocol = VI_PROT_NORMAL;
+    bool fileAppend = false;              // viReadToFile appends instead of replacing
     std::string unsent;                   // bytes written without END: the message goes on
     std::string pending;                  // reply bytes not read yet
     std::deque<std::size_t> pendingEnds;  // where END comes in `pending`, ascending

@@ -84,6 +84,8 @@ extern "C" {
 #define VI_ERROR_INV_LENGTH VI_STATUS_(0xBFFF0083u)
 #define VI_ERROR_INV_MODE VI_STATUS_(0xBFFF0091u)
 #define VI_ERROR_SESN_NLOCKED VI_STATUS_(0xBFFF009Cu)
+#define VI_ERROR_FILE_ACCESS VI_STATUS_(0xBFFF00A1u)
+#define VI_ERROR_FILE_IO VI_STATUS_(0xBFFF00A2u)
 #define VI_ERROR_LIBRARY_NFOUND VI_STATUS_(0xBFFF009Eu)
 #define VI_ERROR_CONN_LOST VI_STATUS_(0xBFFF00A6u)
 
@@ -102,6 +104,7 @@ extern "C" {
 #define VI_ATTR_EVENT_TYPE 0x3FFF4010u        /* ViEventType */
 #define VI_ATTR_STATUS 0x3FFF4025u            /* ViStatus */
 #define VI_ATTR_GPIB_REN_STATE 0x3FFF0181u    /* ViInt16 */
+#define VI_ATTR_FILE_APPEND_EN 0x3FFF0192u    /* ViBoolean */
 #define VI_ATTR_USER_DATA_32 0x3FFF0007u      /* ViUInt32 */
 #define VI_ATTR_USER_DATA_64 0x3FFF000Au      /* ViUInt64 */
 #if UINTPTR_MAX > 0xFFFFFFFFu
@@ -252,6 +255,8 @@ VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status);
 
 VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol);
 VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode);
+VI_API ViStatus viReadToFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt);
+VI_API ViStatus viWriteFromFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt);
 VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt);
 VI_API ViStatus viBufRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt);
 VI_API ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size);
