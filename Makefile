@@ -19,8 +19,8 @@ run: build
 # The tests first (unit, check, fuzz, e2e), then the benchmarks on their
 # own: they measure and report, and a benchmark that cannot run fails.
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -LE bench
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -L bench
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -LE '^bench$$'
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L '^bench$$'
 
 # The Debian packages, into $(BUILD_DIR)/packages (`make package PRESET=release`
 # for optimised ones).
