@@ -116,7 +116,7 @@ TEST_F(LinkTest, AbortEndsAReadThatWaits)
     auto& link = static_cast<Vxi11Link&>(*base);
     std::thread aborter([&] {
         std::this_thread::sleep_for(milliseconds(200));
-        EXPECT_EQ(link.Abort(), VI_SUCCESS);
+        EXPECT_EQ(link.AbortCall(), VI_SUCCESS);
     });
     const auto start = Clock::now();
     ViStatus status = VI_SUCCESS;
@@ -126,6 +126,30 @@ TEST_F(LinkTest, AbortEndsAReadThatWaits)
     EXPECT_LT(Clock::now() - start, milliseconds(3000));
     EXPECT_EQ(Send(link, "*IDN?\n"), VI_SUCCESS);  // the link lives on
     EXPECT_EQ(Receive(link, status).rfind("OTHERCO,ECHO", 0), 0u);
+}
+
+// An exclusive VISA lock keeps clients of other hosts out too: it takes the
+// device's lock on the server, and lets it go with the last unlock.
+TEST_F(LinkTest, ExclusiveVisaLockTakesTheDevicesLock)
+{
+    const ViSession vi = Open("TCPIP::127.0.0.1::gpib0,9::INSTR");
+    auto elsewhere = Link("TCPIP::127.0.0.1::gpib0,9::INSTR");
+    ASSERT_TRUE(vi && elsewhere);
+    ASSERT_EQ(viLock(vi, VI_EXCLUSIVE_LOCK, 0, VI_NULL, VI_NULL), VI_SUCCESS);
+    ASSERT_EQ(viLock(vi, VI_EXCLUSIVE_LOCK, 0, VI_NULL, VI_NULL), VI_SUCCESS_NESTED_EXCLUSIVE);
+    EXPECT_EQ(Send(*elsewhere, "*IDN?\n"), VI_ERROR_RSRC_LOCKED);
+    EXPECT_EQ(Query(vi, "*IDN?\n").rfind("CORVANTA,SWITCHBOX", 0), 0u);
+    ASSERT_EQ(viUnlock(vi), VI_SUCCESS);
+    EXPECT_EQ(Send(*elsewhere, "*IDN?\n"), VI_ERROR_RSRC_LOCKED);  // still held once
+    ASSERT_EQ(viUnlock(vi), VI_SUCCESS);
+    EXPECT_EQ(Send(*elsewhere, "*IDN?\n"), VI_SUCCESS);
+    // Held on the server by the other host, the lock is not granted here.
+    ASSERT_EQ(elsewhere->LockDevice(0), VI_SUCCESS);
+    EXPECT_EQ(viLock(vi, VI_EXCLUSIVE_LOCK, 100, VI_NULL, VI_NULL), VI_ERROR_TMO);
+    ViAccessMode state = VI_EXCLUSIVE_LOCK;
+    viGetAttribute(vi, VI_ATTR_RSRC_LOCK_STATE, &state);
+    EXPECT_EQ(state, static_cast<ViAccessMode>(VI_NO_LOCK));
+    viClose(vi);
 }
 
 }  // namespace

@@ -223,6 +223,29 @@ TEST_P(LanServerKilled, MidQueryGivesConnectionLost)
 INSTANTIATE_TEST_SUITE_P(Transports, LanServerKilled,
                          ::testing::Values("TCPIP::127.0.0.1::INSTR", "TCPIP::127.0.0.1::%echo%::SOCKET"));
 
+// Closing a session ends the call of another thread that waits on it.
+class LanClosed : public LanFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LanClosed, WhileAReadWaitsEndsTheRead)
+{
+    const ViSession vi = Open(GetParam(), 10000);
+    ASSERT_NE(vi, VI_NULL);
+    std::thread closer([vi] {
+        std::this_thread::sleep_for(milliseconds(200));
+        viClose(vi);
+    });
+    const auto start = Clock::now();
+    ViStatus status = VI_SUCCESS;
+    ReadText(vi, 100, &status);
+    closer.join();
+    EXPECT_LT(status, VI_SUCCESS);
+    EXPECT_NE(status, VI_ERROR_TMO);
+    EXPECT_LT(Clock::now() - start, milliseconds(3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LanClosed,
+                         ::testing::Values("TCPIP::127.0.0.1::INSTR", "TCPIP::127.0.0.1::%echo%::SOCKET"));
+
 TEST_F(LanFixture, ConnectToAPortWhereNothingListensFailsAtOnce)
 {
     // A port just bound and let go has no listener.

@@ -1,6 +1,7 @@
 // viLock and viUnlock: exclusive and shared locks of a resource, held by
 // sessions, nested, released on close.
 #include "ApiSupport.h"
+#include "lan/LanLink.h"
 
 #include <chrono>
 
@@ -25,6 +26,13 @@ VI_API ViStatus viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, Vi
     const auto wait = std::chrono::duration_cast<ResourceLock::Span>(Library::Instance().TimeoutSpan(timeout));
     std::string granted;
     const ViStatus status = LocksOf(*s).Lock(s->id, lockType, key, wait, granted);
+    if (status == VI_SUCCESS && lockType == VI_EXCLUSIVE_LOCK && s->lan) {
+        // Clients on other hosts are kept out by the device's own lock.
+        if (const ViStatus device = s->lan->LockDevice(timeout); device < VI_SUCCESS) {
+            LocksOf(*s).Unlock(s->id);
+            return device == VI_ERROR_RSRC_LOCKED ? VI_ERROR_TMO : device;
+        }
+    }
     if (status >= VI_SUCCESS && lockType == VI_SHARED_LOCK && accessKey)
         CopyText(granted, accessKey);
     return status;
@@ -35,7 +43,11 @@ VI_API ViStatus viUnlock(ViSession vi)
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
         return FindSession(vi) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
-    return LocksOf(*s).Unlock(s->id);
+    const bool exclusive = LocksOf(*s).HoldsExclusive(s->id);
+    const ViStatus status = LocksOf(*s).Unlock(s->id);
+    if (status == VI_SUCCESS && exclusive && s->lan && !LocksOf(*s).HoldsExclusive(s->id))
+        s->lan->UnlockDevice();
+    return status;
 }
 
 }  // extern "C"

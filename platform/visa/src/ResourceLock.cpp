@@ -64,6 +64,12 @@ bool ResourceLock::Allows(ViSession session) const
     return m_shared.empty() || m_shared.count(session) > 0;
 }
 
+bool ResourceLock::HoldsExclusive(ViSession session) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_exclusive == session;
+}
+
 ViAccessMode ResourceLock::State() const
 {
     std::lock_guard lock(m_mutex);

@@ -33,6 +33,7 @@ public:
     bool Allows(ViSession session) const;
     // VI_NO_LOCK, VI_EXCLUSIVE_LOCK or VI_SHARED_LOCK.
     ViAccessMode State() const;
+    bool HoldsExclusive(ViSession session) const;
 
 private:
     bool CanGrant(ViSession session, ViAccessMode type, const std::string& key) const;

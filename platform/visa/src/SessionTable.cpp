@@ -28,8 +28,10 @@ void Closing(Session& session)
 {
     if (session.device)
         session.device->Locks().Release(session.id);
-    else if (session.lan)
+    else if (session.lan) {
         Library::Instance().LanLocks(session.lan->Name().Canonical()).Release(session.id);
+        session.lan->Abort();  // a call still waiting on the network ends now
+    }
     std::lock_guard lock(session.mutex);
     session.queueEnabled = false;
     session.handlersEnabled = false;

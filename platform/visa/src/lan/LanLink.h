@@ -39,6 +39,9 @@ public:
     virtual ViStatus SetServiceRequestHandler(std::function<void()> onRequest) = 0;
     // Drops input the link buffers (VI_READ_BUF and the like).
     virtual void DiscardInput() = 0;
+    // Ends a call of this link that waits, from another thread (its session
+    // is closing).
+    virtual void Abort() = 0;
 
     // The attributes of the transport (VI_ATTR_TCPIP_*, VI_ATTR_IO_PROT);
     // VI_ERROR_NSUP_ATTR for any other.

@@ -143,6 +143,11 @@ void SocketLink::DrainLocked()
     }
 }
 
+void SocketLink::Abort()
+{
+    ::shutdown(m_fd.Get(), SHUT_RDWR);  // no lock: the waiting call holds it
+}
+
 void SocketLink::DiscardInput()
 {
     std::lock_guard lock(m_mutex);

@@ -28,6 +28,8 @@ public:
     ViStatus UnlockDevice() override { return VI_SUCCESS; }
     ViStatus SetServiceRequestHandler(std::function<void()>) override { return VI_ERROR_NSUP_OPER; }
     void DiscardInput() override;
+    // Shuts the socket down, so a wait on it ends at once.
+    void Abort() override;
     ViStatus GetAttribute(ViAttr attribute, void* out) override;
     ViStatus SetAttribute(ViAttr attribute, ViAttrState value) override;
     const LanResourceName& Name() const override { return m_name; }

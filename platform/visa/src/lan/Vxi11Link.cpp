@@ -362,7 +362,7 @@ ViStatus Vxi11Link::SetServiceRequestHandler(std::function<void()> onRequest)
     return status != VI_SUCCESS ? status : StatusOfDeviceError(resp.error);
 }
 
-ViStatus Vxi11Link::Abort()
+ViStatus Vxi11Link::AbortCall()
 {
     if (!m_busy)
         return VI_SUCCESS;

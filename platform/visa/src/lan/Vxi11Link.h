@@ -38,7 +38,8 @@ public:
 
     // Stops a call of this link that is waiting, from any thread, over the
     // abort channel.
-    ViStatus Abort();
+    void Abort() override { AbortCall(); }
+    ViStatus AbortCall();
 
 private:
     Vxi11Link(LanResourceName name, CLIENT* core, sockaddr_in server, sockaddr_in local, long lid,
