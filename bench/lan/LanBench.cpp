@@ -92,8 +92,7 @@ void RunLan(benchmark::State& state, const std::string& name)
     Lan& lan = Shared();
     if (!lan.why.empty()) {
         state.SetLabel("not measured: " + lan.why);
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     std::string resource = name;
@@ -140,8 +139,7 @@ void BM_PyvisaPyAgainstOurLibrary(benchmark::State& state)
     Lan& lan = Shared();
     if (!lan.why.empty()) {
         state.SetLabel("not measured: " + lan.why);
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     const std::string port = std::to_string(lan.server->SocketPort("GPIB0::9::INSTR"));
