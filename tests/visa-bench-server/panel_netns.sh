@@ -3,7 +3,8 @@
 # bench server, across a network: the server and its own rpcbind run in one
 # network namespace, the panel in another, joined by a veth pair on private
 # test addresses. Discovery finds the card through the LAN-to-GPIB gateway
-# name, two relays are clicked, and the server's state dump must hold them.
+# name, two relays are clicked, and the server's state dump must hold them;
+# lxi-tools' discovery finds the server across the same link.
 # Skipped with the reason where namespaces cannot be made.
 # Usage: panel_netns.sh <bin dir> <lib dir> <artefact dir>
 set -euo pipefail
@@ -45,8 +46,8 @@ ip netns add "$NS_PAN"
 ip link add "veth-s$$" type veth peer name "veth-p$$"
 ip link set "veth-s$$" netns "$NS_SRV"
 ip link set "veth-p$$" netns "$NS_PAN"
-ip -n "$NS_SRV" addr add "$SRV_ADDR/24" dev "veth-s$$"
-ip -n "$NS_PAN" addr add "$PAN_ADDR/24" dev "veth-p$$"
+ip -n "$NS_SRV" addr add "$SRV_ADDR/24" brd + dev "veth-s$$"
+ip -n "$NS_PAN" addr add "$PAN_ADDR/24" brd + dev "veth-p$$"
 for ns in "$NS_SRV" "$NS_PAN"; do
   ip -n "$ns" link set lo up
 done
@@ -75,6 +76,18 @@ if ! grep -q '^ready$' "$ART/server.out"; then
   echo "lan e2e: the server did not get ready" >&2
   cat "$ART/server.log" >&2
   exit 1
+fi
+
+# lxi-tools' discovery (a portmapper broadcast, then *IDN? over VXI-11)
+# finds the server from the panel's side.
+if command -v lxi >/dev/null; then
+  ip netns exec "$NS_PAN" timeout 20 lxi discover -t 2 >"$ART/lxi-discover.log" 2>&1 || true
+  grep -q "Found \"OTHERCO,ECHO,0,1.0\" on address $SRV_ADDR" "$ART/lxi-discover.log" || {
+    echo "lan e2e: lxi discover did not find the server" >&2
+    cat "$ART/lxi-discover.log" >&2
+    exit 1
+  }
+  echo "lan e2e: lxi discover found the server at $SRV_ADDR"
 fi
 
 # The panel's own bench names the gateway address; discovery does the rest.
