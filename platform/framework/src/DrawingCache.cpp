@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kKeptImages = 6;
 constexpr std::size_t kKeptLists = 12;
+constexpr std::size_t kKeptMeasures = 256;
 
 bool SameFont(const FontSpec& x, const FontSpec& y)
 {
@@ -51,6 +52,8 @@ Size TextMeasures::Measure(const QString& fontKey, const QFont& font, const std:
         return it->second;
     const Size s{QFontMetrics(font).horizontalAdvance(QString::fromLocal8Bit(text.c_str())),
                  LineMetricsOf(font).height};
+    if (m_sizes.size() >= kKeptMeasures)
+        m_sizes.clear();
     m_sizes.emplace(std::move(key), s);
     return s;
 }

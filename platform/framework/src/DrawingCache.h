@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QImage>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,7 +46,8 @@ struct DrawList {
     bool CoversFrom(const Rect& area) const;
 };
 
-// Text extents of one control, each text measured once per font.
+// Text extents of one control, each text measured once per font (a field
+// that shows ever new texts starts afresh now and then).
 class TextMeasures {
 public:
     // fontKey: the font's QFont::key(), which the caller keeps.
