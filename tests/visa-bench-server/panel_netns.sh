@@ -4,7 +4,8 @@
 # network namespace, the panel in another, joined by a veth pair on private
 # test addresses. Discovery finds the card through the LAN-to-GPIB gateway
 # name, two relays are clicked, and the server's state dump must hold them;
-# lxi-tools' discovery finds the server across the same link.
+# lxi-tools' discovery finds the server across the same link; once the
+# server has stopped, a click gives the panel's message, and no hang.
 # Skipped with the reason where namespaces cannot be made.
 # Usage: panel_netns.sh <bin dir> <lib dir> <artefact dir>
 set -euo pipefail
@@ -56,8 +57,7 @@ ip -n "$NS_PAN" link set "veth-p$$" up
 
 # The server's rpcbind: its own, in a private /run, so it never meets the
 # host's; the server registers with it from the same mount namespace.
-export VISA_SIM_STATE="$ART/state.yaml"
-ip netns exec "$NS_SRV" unshare --mount --propagation private sh -c '
+VISA_SIM_STATE="$ART/state.yaml" ip netns exec "$NS_SRV" unshare --mount --propagation private sh -c '
   mount -t tmpfs tmpfs /run
   rpcbind -f & echo $! > "$1/rpcbind.pid"
   for i in $(seq 1 50); do
@@ -113,12 +113,31 @@ click_relay_no "$main" 3
 click_relay_no "$main" 6
 sleep 0.3
 shot 02-two-relays-closed
-menu_key "$main" alt+s x
-wait_exit
-
+# The server stops (its state dump is written then); the panel's next
+# click finds the connection lost and says so in its message box, without
+# hanging, and the panel still ends normally.
 kill -TERM "$server_pid"
 wait "$server_pid" || { echo "lan e2e: the server did not stop cleanly" >&2; exit 1; }
 server_pid=""
+click_relay_no "$main" 1
+# The failed switch and the read-back after it may each say so: every box
+# is closed, at most a few, each within its bound.
+for n in 1 2 3; do
+  xdotool search --onlyvisible --name "^CV R7316 SFP\$" >/dev/null 2>&1 || break
+  box=$(wait_window "CV R7316 SFP")
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  shot "03-connection-lost-$n"
+  xdotool key Return
+  sleep 0.5
+done
+if xdotool search --onlyvisible --name "^CV R7316 SFP\$" >/dev/null 2>&1; then
+  echo "lan e2e: the panel's message boxes did not close" >&2
+  exit 1
+fi
+[ -f "$ART/03-connection-lost-1.png" ] || { echo "lan e2e: no message after the server stopped" >&2; exit 1; }
+menu_key "$main" alt+s x
+wait_exit
+
 grep -q "link .* from $PAN_ADDR:.* to gpib0,9 (GPIB0::9::INSTR)" "$ART/server.log" || {
   echo "lan e2e: the server logged no link from the panel" >&2
   cat "$ART/server.log" >&2
