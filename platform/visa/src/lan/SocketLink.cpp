@@ -60,11 +60,15 @@ ViStatus SocketLink::SendAll(const char* data, std::size_t count, ViUInt32 timeo
         return VI_ERROR_CONN_LOST;
     const auto deadline = DeadlineOf(timeout);
     while (sent < count) {
-        if (!net::WaitWritable(m_fd.Get(), Left(deadline)))
-            return VI_ERROR_TMO;
+        // The socket's buffer mostly has room: the wait comes only when not.
         const ssize_t n = ::send(m_fd.Get(), data + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno == EAGAIN) {
+            if (!net::WaitWritable(m_fd.Get(), Left(deadline)))
+                return VI_ERROR_TMO;
+            continue;
+        }
         if (n <= 0) {
             m_lost = true;
             return VI_ERROR_CONN_LOST;
