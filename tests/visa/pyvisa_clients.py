@@ -1,6 +1,7 @@
 """Debian's pyvisa against our library, family by family: the high-level
 calls a user's script makes for locks, service requests (queue, handler and
-serial poll), triggers, REN, ASCII and binary values, and block moves.
+serial poll), triggers, REN, ASCII and binary values, asynchronous reads
+and block moves.
 
 Usage: pyvisa_clients.py <path of libvisa.so> [--sanitized], with
 VISA_SIM_BENCH naming tests/visa/benches/client.yaml. Exit 77 (skipped)
@@ -131,6 +132,20 @@ def values():
     inst.close()
 
 
+def asynchronous():
+    inst = rm.open_resource("GPIB0::13::INSTR")
+    done = constants.EventType.io_completion
+    inst.enable_event(done, constants.EventMechanism.queue)
+    inst.write("*IDN?")
+    _, job, _ = rm.visalib.read_asynchronously(inst.session, 64)
+    response = inst.wait_on_event(done, 100000)  # closes the event context when it goes
+    event = response.event
+    check(event.job_id == job and event.status == constants.StatusCode.success, "read_asynchronously completes")
+    check(event.data == b"OTHERCO,MESSAGES,0,1.0\n", "the completion's data")
+    inst.disable_event(done, constants.EventMechanism.queue)
+    inst.close()
+
+
 def block_moves():
     card = rm.open_resource("VXI0::24::INSTR", resource_pyclass=RegisterBasedResource)
     card.write_memory(constants.AddressSpace.a16, 0x08, 0x0005, 16)
@@ -142,7 +157,7 @@ def block_moves():
     card.close()
 
 
-FAMILIES = [locks, service_requests, triggers_and_ren, values, block_moves]
+FAMILIES = [locks, service_requests, triggers_and_ren, values, asynchronous, block_moves]
 for family in FAMILIES:
     try:
         family()

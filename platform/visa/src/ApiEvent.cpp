@@ -1,5 +1,6 @@
-// Events: service requests, queued for viWaitOnEvent or handed to the
-// handlers viInstallHandler installs.
+// Events: service requests and the completions of asynchronous transfers,
+// queued for viWaitOnEvent or handed to the handlers viInstallHandler
+// installs.
 #include "ApiSupport.h"
 #include "Events.h"
 #include "lan/LanLink.h"
@@ -12,15 +13,31 @@ using namespace visasim;
 namespace {
 
 constexpr ViUInt16 kMechanisms = VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR;
-
-bool IsServiceRequest(ViEventType type, bool allEnabledToo)
-{
-    return type == VI_EVENT_SERVICE_REQ || (allEnabledToo && type == VI_ALL_ENABLED_EVENTS);
-}
+constexpr ViEventType kTypes[] = {VI_EVENT_SERVICE_REQ, VI_EVENT_IO_COMPLETION};
 
 bool ValidMechanisms(ViUInt16 mechanism)
 {
     return mechanism == VI_ALL_MECH || (mechanism != 0 && !(mechanism & ~kMechanisms));
+}
+
+// The event types a call names: one, or every type with VI_ALL_ENABLED_EVENTS.
+std::vector<ViEventType> TypesOf(ViEventType type, bool allEnabledToo)
+{
+    if (allEnabledToo && type == VI_ALL_ENABLED_EVENTS)
+        return {std::begin(kTypes), std::end(kTypes)};
+    if (std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes))
+        return {type};
+    return {};
+}
+
+// A LAN session's link requests service for it alone.
+ViStatus ListenToLink(const std::shared_ptr<Session>& s)
+{
+    const std::weak_ptr<Session> weak = s;
+    return s->lan->SetServiceRequestHandler([weak] {
+        if (const auto session = weak.lock())
+            DeliverServiceRequestTo(session);
+    });
 }
 
 }  // namespace
@@ -32,45 +49,39 @@ VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mech
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
         return VI_ERROR_INV_OBJECT;
-    if (!IsServiceRequest(eventType, false))
+    const auto types = TypesOf(eventType, false);
+    if (types.empty())
         return VI_ERROR_INV_EVENT;
     if (mechanism == 0 || (mechanism & ~kMechanisms) || ((mechanism & VI_HNDLR) && (mechanism & VI_SUSPEND_HNDLR)))
         return VI_ERROR_INV_MECH;
-    std::size_t release = 0;
+    std::deque<EventRecord> release;
     {
         std::lock_guard lock(s->mutex);
-        if ((mechanism & (VI_HNDLR | VI_SUSPEND_HNDLR)) && s->handlers.empty())
+        EventChannel& c = *s->Channel(eventType);
+        if ((mechanism & (VI_HNDLR | VI_SUSPEND_HNDLR)) && c.handlers.empty())
             return VI_ERROR_HNDLR_NINSTALLED;
-        const bool already = (!(mechanism & VI_QUEUE) || s->queueEnabled) &&
-                             (!(mechanism & VI_HNDLR) || s->handlersEnabled) &&
-                             (!(mechanism & VI_SUSPEND_HNDLR) || s->handlersSuspended);
+        const bool already = (!(mechanism & VI_QUEUE) || c.queueEnabled) &&
+                             (!(mechanism & VI_HNDLR) || c.handlersEnabled) &&
+                             (!(mechanism & VI_SUSPEND_HNDLR) || c.handlersSuspended);
         if (already)
             return VI_SUCCESS_EVENT_EN;
         if (mechanism & VI_QUEUE)
-            s->queueEnabled = true;
+            c.queueEnabled = true;
         if (mechanism & VI_HNDLR) {
             // What came while the handlers were suspended reaches them now.
-            s->handlersEnabled = true;
-            s->handlersSuspended = false;
-            release = std::exchange(s->suspendedEvents, 0);
+            c.handlersEnabled = true;
+            c.handlersSuspended = false;
+            release.swap(c.suspended);
         }
         if (mechanism & VI_SUSPEND_HNDLR) {
-            s->handlersSuspended = true;
-            s->handlersEnabled = false;
+            c.handlersSuspended = true;
+            c.handlersEnabled = false;
         }
     }
-    PostHandlerCalls(s, release);
-    if (s->lan) {
-        // The link's requests reach this session; it is closed before the
-        // session is, so the session outlives every call.
-        const std::weak_ptr<Session> weak = s;
-        if (const ViStatus status = s->lan->SetServiceRequestHandler([weak] {
-                if (const auto session = weak.lock())
-                    DeliverServiceRequestTo(session);
-            });
-            status != VI_SUCCESS)
+    PostHandlerCalls(s, std::move(release));
+    if (s->lan && eventType == VI_EVENT_SERVICE_REQ)
+        if (const ViStatus status = ListenToLink(s); status != VI_SUCCESS)
             return status;
-    }
     return VI_SUCCESS;
 }
 
@@ -79,24 +90,28 @@ VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mec
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
         return VI_ERROR_INV_OBJECT;
-    if (!IsServiceRequest(eventType, true))
+    const auto types = TypesOf(eventType, true);
+    if (types.empty())
         return VI_ERROR_INV_EVENT;
     if (!ValidMechanisms(mechanism))
         return VI_ERROR_INV_MECH;
     std::lock_guard lock(s->mutex);
     bool any = false;
-    if ((mechanism & VI_QUEUE) && s->queueEnabled) {
-        s->queueEnabled = false;
-        any = true;
-        s->eventArrived.notify_all();
-    }
-    if ((mechanism & VI_HNDLR) && s->handlersEnabled) {
-        s->handlersEnabled = false;
-        any = true;
-    }
-    if ((mechanism & VI_SUSPEND_HNDLR) && s->handlersSuspended) {
-        s->handlersSuspended = false;
-        any = true;
+    for (const ViEventType type : types) {
+        EventChannel& c = *s->Channel(type);
+        if ((mechanism & VI_QUEUE) && c.queueEnabled) {
+            c.queueEnabled = false;
+            any = true;
+            s->eventArrived.notify_all();
+        }
+        if ((mechanism & VI_HNDLR) && c.handlersEnabled) {
+            c.handlersEnabled = false;
+            any = true;
+        }
+        if ((mechanism & VI_SUSPEND_HNDLR) && c.handlersSuspended) {
+            c.handlersSuspended = false;
+            any = true;
+        }
     }
     return any ? VI_SUCCESS : VI_SUCCESS_EVENT_DIS;
 }
@@ -106,18 +121,25 @@ VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 me
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
         return VI_ERROR_INV_OBJECT;
-    if (!IsServiceRequest(eventType, true))
+    const auto types = TypesOf(eventType, true);
+    if (types.empty())
         return VI_ERROR_INV_EVENT;
     if (!ValidMechanisms(mechanism))
         return VI_ERROR_INV_MECH;
     std::lock_guard lock(s->mutex);
     std::size_t discarded = 0;
-    if (mechanism & VI_QUEUE) {
-        discarded += std::exchange(s->queuedEvents, 0);
-        s->queueOverflowed = false;
+    for (const ViEventType type : types) {
+        if (mechanism & VI_QUEUE) {
+            discarded += static_cast<std::size_t>(
+                std::erase_if(s->queue, [type](const EventRecord& e) { return e.type == type; }));
+            s->queueOverflowed = false;
+        }
+        if (mechanism & VI_SUSPEND_HNDLR) {
+            EventChannel& c = *s->Channel(type);
+            discarded += c.suspended.size();
+            c.suspended.clear();
+        }
     }
-    if (mechanism & VI_SUSPEND_HNDLR)
-        discarded += std::exchange(s->suspendedEvents, 0);
     return discarded ? VI_SUCCESS : VI_SUCCESS_QUEUE_EMPTY;
 }
 
@@ -129,29 +151,43 @@ VI_API ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 ti
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
         return VI_ERROR_INV_OBJECT;
-    if (!IsServiceRequest(inEventType, true))
+    const auto types = TypesOf(inEventType, true);
+    if (types.empty())
         return VI_ERROR_INV_EVENT;
     const auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         Library::Instance().TimeoutSpan(timeout == VI_TMO_IMMEDIATE ? 0 : timeout));
+    EventRecord record;
     bool more = false;
     bool overflowed = false;
     {
         std::unique_lock lock(s->mutex);
-        if (!s->queueEnabled)
+        const auto enabled = [&] {
+            return std::any_of(types.begin(), types.end(),
+                               [&](ViEventType type) { return s->Channel(type)->queueEnabled; });
+        };
+        if (!enabled())
             return VI_ERROR_NENABLED;
-        if (!s->eventArrived.wait_for(lock, wait, [&] { return s->queuedEvents > 0 || !s->queueEnabled; }) ||
-            s->queuedEvents == 0)
+        const auto next = [&] {
+            return std::find_if(s->queue.begin(), s->queue.end(), [&](const EventRecord& e) {
+                return std::find(types.begin(), types.end(), e.type) != types.end() && s->Channel(e.type)->queueEnabled;
+            });
+        };
+        if (!s->eventArrived.wait_for(lock, wait, [&] { return next() != s->queue.end() || !enabled(); }))
             return VI_ERROR_TMO;
-        --s->queuedEvents;
-        more = s->queuedEvents > 0;
+        const auto found = next();
+        if (found == s->queue.end())
+            return VI_ERROR_TMO;
+        record = *found;
+        s->queue.erase(found);
+        more = next() != s->queue.end();
         overflowed = std::exchange(s->queueOverflowed, false);
     }
     if (outEventType)
-        *outEventType = VI_EVENT_SERVICE_REQ;
+        *outEventType = record.type;
     if (outContext) {
         const auto context = Library::Instance().Sessions().Add(SessionKind::Event, s->id);
         std::lock_guard lock(context->mutex);
-        context->eventType = VI_EVENT_SERVICE_REQ;
+        context->event = record;
         *outContext = context->id;
     }
     if (overflowed)
@@ -164,13 +200,14 @@ VI_API ViStatus viInstallHandler(ViSession vi, ViEventType eventType, ViHndlr ha
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
         return VI_ERROR_INV_OBJECT;
-    if (!IsServiceRequest(eventType, false))
+    if (TypesOf(eventType, false).empty())
         return VI_ERROR_INV_EVENT;
     if (!handler)
         return VI_ERROR_INV_HNDLR_REF;
     std::lock_guard lock(s->mutex);
     // The last one installed is called first.
-    s->handlers.insert(s->handlers.begin(), {handler, userHandle});
+    auto& handlers = s->Channel(eventType)->handlers;
+    handlers.insert(handlers.begin(), {handler, userHandle});
     return VI_SUCCESS;
 }
 
@@ -179,21 +216,22 @@ VI_API ViStatus viUninstallHandler(ViSession vi, ViEventType eventType, ViHndlr 
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
         return VI_ERROR_INV_OBJECT;
-    if (!IsServiceRequest(eventType, false))
+    if (TypesOf(eventType, false).empty())
         return VI_ERROR_INV_EVENT;
     std::lock_guard lock(s->mutex);
-    const auto before = s->handlers.size();
+    EventChannel& c = *s->Channel(eventType);
+    const auto before = c.handlers.size();
     if (handler == VI_ANY_HNDLR)
-        s->handlers.clear();
+        c.handlers.clear();
     else
-        std::erase_if(s->handlers, [&](const auto& h) { return h.first == handler && h.second == userHandle; });
-    if (s->handlers.size() == before)
+        std::erase_if(c.handlers, [&](const auto& h) { return h.first == handler && h.second == userHandle; });
+    if (c.handlers.size() == before)
         return VI_ERROR_HNDLR_NINSTALLED;
-    if (s->handlers.empty()) {
+    if (c.handlers.empty()) {
         // No handler is left to call.
-        s->handlersEnabled = false;
-        s->handlersSuspended = false;
-        s->suspendedEvents = 0;
+        c.handlersEnabled = false;
+        c.handlersSuspended = false;
+        c.suspended.clear();
     }
     return VI_SUCCESS;
 }

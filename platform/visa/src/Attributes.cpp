@@ -28,6 +28,31 @@ ViStatus PutText(void* out, const std::string& text)
     return VI_SUCCESS;
 }
 
+// An event context: its type, and what a completed transfer reports.
+ViStatus GetEvent(const EventRecord& e, ViAttr attribute, void* out)
+{
+    if (attribute == VI_ATTR_EVENT_TYPE)
+        return Put<ViEventType>(out, e.type);
+    if (e.type != VI_EVENT_IO_COMPLETION)
+        return VI_ERROR_NSUP_ATTR;
+    switch (attribute) {
+    case VI_ATTR_STATUS:
+        return Put<ViStatus>(out, e.status);
+    case VI_ATTR_JOB_ID:
+        return Put<ViUInt32>(out, e.jobId);
+    case VI_ATTR_RET_COUNT_32:
+        return Put<ViUInt32>(out, static_cast<ViUInt32>(e.returnCount));
+    case VI_ATTR_RET_COUNT_64:
+        return Put<ViUInt64>(out, e.returnCount);
+    case VI_ATTR_BUFFER:
+        return Put<ViBuf>(out, e.buffer);
+    case VI_ATTR_OPER_NAME:
+        return PutText(out, e.operation);
+    default:
+        return VI_ERROR_NSUP_ATTR;
+    }
+}
+
 // Attributes every session answers: the library's own identity.
 ViStatus GetCommon(Session& s, ViAttr attribute, void* out)
 {
@@ -183,9 +208,7 @@ ViStatus GetAttribute(Session& s, ViAttr attribute, void* out)
     case SessionKind::FindList:
         return GetCommon(s, attribute, out);
     case SessionKind::Event:
-        if (attribute == VI_ATTR_EVENT_TYPE)
-            return Put<ViEventType>(out, s.eventType);
-        return VI_ERROR_NSUP_ATTR;
+        return GetEvent(s.event, attribute, out);
     }
     return VI_ERROR_NSUP_ATTR;
 }

@@ -47,53 +47,64 @@ void HandlerThread::Run()
 
 namespace {
 
-void CallHandlers(const std::shared_ptr<Session>& session)
+void CallHandlers(const std::shared_ptr<Session>& session, const EventRecord& record)
 {
     std::vector<std::pair<ViHndlr, ViAddr>> handlers;
     {
         std::lock_guard lock(session->mutex);
-        if (!session->handlersEnabled)
-            return;  // disabled or closed since the request
-        handlers = session->handlers;
+        EventChannel* channel = session->Channel(record.type);
+        if (!channel || !channel->handlersEnabled)
+            return;  // disabled or closed since the event
+        handlers = channel->handlers;
     }
     SessionTable& sessions = Library::Instance().Sessions();
     const auto context = sessions.Add(SessionKind::Event, session->id);
     {
         std::lock_guard lock(context->mutex);
-        context->eventType = VI_EVENT_SERVICE_REQ;
+        context->event = record;
     }
     for (const auto& [handler, user] : handlers)
-        handler(session->id, VI_EVENT_SERVICE_REQ, context->id, user);
+        handler(session->id, record.type, context->id, user);
     sessions.Remove(context->id);
 }
 
 }  // namespace
 
-void PostHandlerCalls(const std::shared_ptr<Session>& session, std::size_t occurrences)
+void PostHandlerCalls(const std::shared_ptr<Session>& session, std::deque<EventRecord> records)
 {
-    for (std::size_t i = 0; i < occurrences; ++i)
-        Library::Instance().Handlers().Post([session] { CallHandlers(session); });
+    for (EventRecord& record : records)
+        Library::Instance().Handlers().Post([session, record] { CallHandlers(session, record); });
 }
 
-void DeliverServiceRequestTo(const std::shared_ptr<Session>& session)
+void Deliver(const std::shared_ptr<Session>& session, const EventRecord& record)
 {
     bool callHandlers = false;
     {
         std::lock_guard lock(session->mutex);
-        if (session->queueEnabled) {
-            if (session->queuedEvents < session->maxQueueLength)
-                ++session->queuedEvents;
+        EventChannel* channel = session->Channel(record.type);
+        if (!channel)
+            return;
+        if (channel->queueEnabled) {
+            if (session->queue.size() < session->maxQueueLength)
+                session->queue.push_back(record);
             else
                 session->queueOverflowed = true;
             session->eventArrived.notify_all();
         }
-        if (session->handlersEnabled)
+        if (channel->handlersEnabled)
             callHandlers = true;
-        else if (session->handlersSuspended && session->suspendedEvents < session->maxQueueLength)
-            ++session->suspendedEvents;
+        else if (channel->handlersSuspended && channel->suspended.size() < session->maxQueueLength)
+            channel->suspended.push_back(record);
     }
     if (callHandlers)
-        PostHandlerCalls(session, 1);
+        PostHandlerCalls(session, {record});
+}
+
+void DeliverServiceRequestTo(const std::shared_ptr<Session>& session)
+{
+    EventRecord record;
+    record.type = VI_EVENT_SERVICE_REQ;
+    Deliver(session, record);
 }
 
 void DeliverServiceRequest(const Device& device)

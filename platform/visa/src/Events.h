@@ -1,6 +1,7 @@
-// Service request events: a device's SRQ reaches every session on it that
-// has the event enabled, as a queued event, a call of its handlers, or an
-// occurrence kept while its handlers are suspended. Handlers run on the
+// Events: a device's SRQ reaches every session on it that has the event
+// enabled, and an asynchronous transfer's completion its own session, as a
+// queued event, a call of its handlers, or an occurrence kept while its
+// handlers are suspended. Handlers run on the
 // library's own handler thread, never inside the call that caused the
 // request, so a handler may call any VISA function on the session.
 #pragma once
@@ -45,8 +46,10 @@ void DeliverServiceRequest(const Device& device);
 // alone).
 void DeliverServiceRequestTo(const std::shared_ptr<Session>& session);
 
-// Calls the handlers of `session` for `occurrences` service requests, on
-// the handler thread.
-void PostHandlerCalls(const std::shared_ptr<Session>& session, std::size_t occurrences);
+// Hands an event to `session` by the mechanisms enabled for its type.
+void Deliver(const std::shared_ptr<Session>& session, const EventRecord& record);
+
+// Calls the handlers of `session` for each record, on the handler thread.
+void PostHandlerCalls(const std::shared_ptr<Session>& session, std::deque<EventRecord> records);
 
 }  // namespace visasim

@@ -120,6 +120,7 @@ void Library::DumpState()
 
 void Library::Release()
 {
+    m_jobs.Stop();
     m_handlers.Stop();
     m_sessions.Clear();
     std::lock_guard lock(m_devicesMutex);

@@ -38,6 +38,8 @@ public:
     ResourceLock& LanLocks(const std::string& name);
     SessionTable& Sessions() { return m_sessions; }
     HandlerThread& Handlers() { return m_handlers; }
+    // Where asynchronous transfers run, one after the other.
+    HandlerThread& Jobs() { return m_jobs; }
 
     // How long a time-out of the session lasts on this bench: scaled by the
     // bench's tmo_scale, VI_TMO_INFINITE bounded.
@@ -64,6 +66,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<ResourceLock>> m_lanLocks;
     SessionTable m_sessions;
     HandlerThread m_handlers;
+    HandlerThread m_jobs;
 };
 
 }  // namespace visasim

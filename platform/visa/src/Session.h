@@ -30,6 +30,26 @@ struct MappedWindow {
     ViBusSize size = 0;
 };
 
+// One occurrence of an event, as its context reports it.
+struct EventRecord {
+    ViEventType type = 0;
+    // I/O completion: the transfer's outcome
+    ViStatus status = VI_SUCCESS;
+    ViUInt32 jobId = 0;
+    ViUInt64 returnCount = 0;
+    ViBuf buffer = nullptr;
+    const char* operation = "";
+};
+
+// One event type of a session: how it is delivered.
+struct EventChannel {
+    bool queueEnabled = false;
+    bool handlersEnabled = false;
+    bool handlersSuspended = false;
+    std::deque<EventRecord> suspended;                 // held for the handlers while suspended
+    std::vector<std::pair<ViHndlr, ViAddr>> handlers;  // last installed first
+};
+
 struct Session {
     Session(SessionKind k, ViSession i, ViSession o) : kind(k), id(i), owner(o) {}
 
@@ -58,15 +78,13 @@ struct Session {
     ViInt32 sourceIncrement = 1;  // block moves: 1 from register to register, 0 one register (a FIFO)
     ViInt32 destinationIncrement = 1;
 
-    // Service request events: the queue, and the handlers called for them
+    // Events: one queue for every type, and per type the mechanisms
+    // enabled and the handlers
     ViUInt32 maxQueueLength = 50;
-    bool queueEnabled = false;
-    bool handlersEnabled = false;
-    bool handlersSuspended = false;
-    std::size_t queuedEvents = 0;
-    std::size_t suspendedEvents = 0;  // held for the handlers while suspended
+    EventChannel serviceRequests;
+    EventChannel completions;  // of asynchronous transfers
+    std::deque<EventRecord> queue;
     bool queueOverflowed = false;
-    std::vector<std::pair<ViHndlr, ViAddr>> handlers;  // last installed first
     std::condition_variable eventArrived;
 
     // Formatted I/O buffers (viSetBuf sizes)
@@ -79,7 +97,17 @@ struct Session {
     ViUInt16 readBufferMode = VI_FLUSH_DISABLE;
 
     // Event contexts
-    ViEventType eventType = 0;
+    EventRecord event;
+
+    // The channel of an event type; nullptr for a type no session has.
+    EventChannel* Channel(ViEventType type)
+    {
+        if (type == VI_EVENT_SERVICE_REQ)
+            return &serviceRequests;
+        if (type == VI_EVENT_IO_COMPLETION)
+            return &completions;
+        return nullptr;
+    }
 
     // Find lists
     std::vector<std::string> found;

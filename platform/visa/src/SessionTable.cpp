@@ -33,8 +33,10 @@ void Closing(Session& session)
         session.lan->Abort();  // a call still waiting on the network ends now
     }
     std::lock_guard lock(session.mutex);
-    session.queueEnabled = false;
-    session.handlersEnabled = false;
+    for (EventChannel* channel : {&session.serviceRequests, &session.completions}) {
+        channel->queueEnabled = false;
+        channel->handlersEnabled = false;
+    }
     session.eventArrived.notify_all();
 }
 

@@ -53,6 +53,7 @@ extern "C" {
 #define VI_ERROR_ATTR_READONLY VI_STATUS_(0xBFFF001Fu)
 #define VI_ERROR_INV_LOCK_TYPE VI_STATUS_(0xBFFF0020u)
 #define VI_ERROR_INV_ACCESS_KEY VI_STATUS_(0xBFFF0021u)
+#define VI_ERROR_INV_JOB_ID VI_STATUS_(0xBFFF001Cu)
 #define VI_ERROR_INV_EVENT VI_STATUS_(0xBFFF0026u)
 #define VI_ERROR_INV_MECH VI_STATUS_(0xBFFF0027u)
 #define VI_ERROR_HNDLR_NINSTALLED VI_STATUS_(0xBFFF0028u)
@@ -103,10 +104,20 @@ extern "C" {
 #define VI_ATTR_DEST_INCREMENT 0x3FFF0041u    /* ViInt32 */
 #define VI_ATTR_EVENT_TYPE 0x3FFF4010u        /* ViEventType */
 #define VI_ATTR_STATUS 0x3FFF4025u            /* ViStatus */
-#define VI_ATTR_GPIB_REN_STATE 0x3FFF0181u    /* ViInt16 */
-#define VI_ATTR_FILE_APPEND_EN 0x3FFF0192u    /* ViBoolean */
-#define VI_ATTR_USER_DATA_32 0x3FFF0007u      /* ViUInt32 */
-#define VI_ATTR_USER_DATA_64 0x3FFF000Au      /* ViUInt64 */
+#define VI_ATTR_JOB_ID 0x3FFF4006u            /* ViJobId */
+#define VI_ATTR_RET_COUNT_32 0x3FFF4026u      /* ViUInt32 */
+#define VI_ATTR_RET_COUNT_64 0x3FFF4028u      /* ViUInt64 */
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define VI_ATTR_RET_COUNT VI_ATTR_RET_COUNT_64
+#else
+#define VI_ATTR_RET_COUNT VI_ATTR_RET_COUNT_32
+#endif
+#define VI_ATTR_BUFFER 0x3FFF4027u         /* ViBuf */
+#define VI_ATTR_OPER_NAME 0xBFFF4042u      /* ViString */
+#define VI_ATTR_GPIB_REN_STATE 0x3FFF0181u /* ViInt16 */
+#define VI_ATTR_FILE_APPEND_EN 0x3FFF0192u /* ViBoolean */
+#define VI_ATTR_USER_DATA_32 0x3FFF0007u   /* ViUInt32 */
+#define VI_ATTR_USER_DATA_64 0x3FFF000Au   /* ViUInt64 */
 #if UINTPTR_MAX > 0xFFFFFFFFu
 #define VI_ATTR_USER_DATA VI_ATTR_USER_DATA_64
 #else
@@ -215,6 +226,7 @@ extern "C" {
 #define VI_FLUSH_DISABLE 3
 
 /* Events */
+#define VI_EVENT_IO_COMPLETION 0x3FFF2009u
 #define VI_EVENT_SERVICE_REQ 0x3FFF200Bu
 #define VI_ALL_ENABLED_EVENTS 0x3FFF7FFFu
 #define VI_QUEUE 1
@@ -255,6 +267,9 @@ VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status);
 
 VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol);
 VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode);
+VI_API ViStatus viReadAsync(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId jobId);
+VI_API ViStatus viWriteAsync(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobId jobId);
+VI_API ViStatus viTerminate(ViSession vi, ViUInt16 degree, ViJobId jobId);
 VI_API ViStatus viReadToFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt);
 VI_API ViStatus viWriteFromFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt);
 VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt);

@@ -57,6 +57,8 @@ typedef ViUInt32 ViEventFilter;
 typedef ViObject ViEvent;
 typedef ViEvent* ViPEvent;
 typedef const ViChar* ViConstKeyId;
+typedef ViUInt32 ViJobId;
+typedef ViJobId* ViPJobId;
 
 /* Attribute values and bus addresses are as wide as a pointer, so that a
  * 64-bit program can pass addresses through them. */
