@@ -330,6 +330,10 @@ int main(int argc, char** argv)
     const auto xvfb = std::find_if(args.begin(), args.end(), [](char* a) { return std::strcmp(a, "--xvfb") == 0; });
     if (xvfb != args.end()) {
         args.erase(xvfb);
+        if (!benchsupport::XvfbInstalled()) {
+            std::fprintf(stderr, "panel_bench: Xvfb is not installed; skipped\n");
+            return 77;
+        }
         x.emplace();
         if (x->Display().empty()) {
             std::fprintf(stderr, "panel_bench: Xvfb did not start\n");
