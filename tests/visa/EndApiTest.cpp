@@ -210,3 +210,55 @@ TEST_F(FileTransfer, FilesThatCannotBeUsedAreRefusedWithoutWaiting)
 }
 
 }  // namespace
+
+namespace {
+
+struct WordSerialCase {
+    const char* resource;
+    ViUInt16 mode;
+    ViUInt32 command;
+    ViStatus status;
+    ViUInt32 response;
+};
+
+class WordSerial : public VisaApiTest, public testing::WithParamInterface<WordSerialCase> {};
+
+TEST_P(WordSerial, CommandsTheDeviceKnows)
+{
+    const WordSerialCase& c = GetParam();
+    const ViSession vi = Open(c.resource);
+    ViUInt32 response = 0xDEAD;
+    EXPECT_EQ(viVxiCommandQuery(vi, c.mode, c.command, &response), c.status);
+    if (c.status == VI_SUCCESS && (c.mode & 0x000F)) {
+        EXPECT_EQ(response, c.response);
+    }
+    viClose(vi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WordSerial,
+    testing::Values(WordSerialCase{"GPIB-VXI0::72::INSTR", VI_VXI_CMD16_RESP16, 0xCFFF, VI_SUCCESS, 0},
+                    WordSerialCase{"VXI0::24::INSTR", VI_VXI_CMD16, 0xFFFF, VI_SUCCESS, 0},
+                    WordSerialCase{"VXI0::24::INSTR", VI_VXI_CMD16, 0xEDFF, VI_SUCCESS, 0},
+                    WordSerialCase{"VXI0::24::INSTR", VI_VXI_CMD16, 0x1234, VI_ERROR_IO, 0},
+                    WordSerialCase{"VXI0::24::INSTR", VI_VXI_CMD32_RESP32, 0xCFFF, VI_ERROR_IO, 0},
+                    WordSerialCase{"VXI0::24::INSTR", VI_VXI_RESP16, 0, VI_ERROR_TMO, 0},
+                    WordSerialCase{"VXI0::24::INSTR", 0x0777, 0, VI_ERROR_INV_MODE, 0},
+                    WordSerialCase{kResource, VI_VXI_CMD16, 0xFFFF, VI_ERROR_NSUP_OPER, 0},
+                    WordSerialCase{"VXI0::16::INSTR", VI_VXI_CMD16, 0xFFFF, VI_ERROR_NSUP_OPER, 0}));
+
+TEST_F(VisaApiTest, WordSerialTriggerAndStatusByteReachTheCard)
+{
+    const ViSession vi = Open("GPIB-VXI0::72::INSTR");
+    const int before = std::stoi(Query(vi, "TRIG:COUN?"));
+    ASSERT_EQ(viVxiCommandQuery(vi, VI_VXI_CMD16, 0xEDFF, nullptr), VI_SUCCESS);
+    EXPECT_EQ(std::stoi(Query(vi, "TRIG:COUN?")), before + 1);
+    ASSERT_EQ(Write(vi, "BOGUS"), VI_SUCCESS);
+    ViUInt32 stb = 0;
+    ASSERT_EQ(viVxiCommandQuery(vi, VI_VXI_CMD16_RESP16, 0xCFFF, &stb), VI_SUCCESS);
+    EXPECT_EQ(stb & 0x04, 0x04u) << "the error bit";
+    ASSERT_EQ(Write(vi, "*CLS"), VI_SUCCESS);
+    viClose(vi);
+}
+
+}  // namespace

@@ -232,4 +232,67 @@ VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode)
     }
 }
 
+// Word serial commands of a VXI or GPIB-VXI message-based device: the
+// commands an R7316 answers are Clear, Trigger and Read STB.
+VI_API ViStatus viVxiCommandQuery(ViSession vi, ViUInt16 mode, ViUInt32 cmd, ViPUInt32 response)
+{
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
+        return status;
+    ViUInt16 type = 0;
+    if (s->lan || s->device->GetAttribute(VI_ATTR_INTF_TYPE, &type) != VI_SUCCESS ||
+        (type != VI_INTF_VXI && type != VI_INTF_GPIB_VXI))
+        return VI_ERROR_NSUP_OPER;  // word serial is VXI's
+    const bool sends = mode == VI_VXI_CMD16 || mode == VI_VXI_CMD16_RESP16 || mode == VI_VXI_CMD32 ||
+                       mode == VI_VXI_CMD32_RESP16 || mode == VI_VXI_CMD32_RESP32;
+    const bool answers = mode == VI_VXI_CMD16_RESP16 || mode == VI_VXI_RESP16 || mode == VI_VXI_CMD32_RESP16 ||
+                         mode == VI_VXI_CMD32_RESP32 || mode == VI_VXI_RESP32;
+    if (!sends && !answers)
+        return VI_ERROR_INV_MODE;
+    if (answers && !response)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard io(s->io);
+    if (sends) {
+        constexpr ViUInt32 kClear = 0xFFFF, kTrigger = 0xEDFF, kReadStb = 0xCFFF;
+        const bool wide = mode == VI_VXI_CMD32 || mode == VI_VXI_CMD32_RESP16 || mode == VI_VXI_CMD32_RESP32;
+        std::optional<ViUInt32> reply;
+        if (wide || cmd > 0xFFFF)
+            return VI_ERROR_IO;  // no 32-bit command is known to the device
+        switch (cmd) {
+        case kClear:
+            DropMessages(*s);
+            break;
+        case kTrigger:
+            s->device->Trigger();
+            break;
+        case kReadStb:
+            reply = s->device->StatusByte(true);
+            break;
+        default:
+            return VI_ERROR_IO;  // the device refuses a command it does not know
+        }
+        std::lock_guard lock(s->mutex);
+        s->wordSerialResponse = reply;
+    }
+    if (!answers)
+        return VI_SUCCESS;
+    std::optional<ViUInt32> reply;
+    {
+        std::lock_guard lock(s->mutex);
+        reply = std::exchange(s->wordSerialResponse, std::nullopt);
+    }
+    if (!reply) {
+        // Nothing to answer: the response never comes.
+        ViUInt32 timeout;
+        {
+            std::lock_guard lock(s->mutex);
+            timeout = s->timeout;
+        }
+        Library::Instance().WaitTimeout(timeout);
+        return VI_ERROR_TMO;
+    }
+    *response = *reply;
+    return VI_SUCCESS;
+}
+
 }  // extern "C"

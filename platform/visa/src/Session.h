@@ -75,7 +75,8 @@ struct Session {
     std::string pending;                  // reply bytes not read yet
     std::deque<std::size_t> pendingEnds;  // where END comes in `pending`, ascending
     std::optional<MappedWindow> window;
-    ViInt32 sourceIncrement = 1;  // block moves: 1 from register to register, 0 one register (a FIFO)
+    std::optional<ViUInt32> wordSerialResponse;  // viVxiCommandQuery's, until read
+    ViInt32 sourceIncrement = 1;                 // block moves: 1 from register to register, 0 one register (a FIFO)
     ViInt32 destinationIncrement = 1;
 
     // Events: one queue for every type, and per type the mechanisms

@@ -186,6 +186,15 @@ extern "C" {
 #define VI_WIDTH_32 4
 #define VI_WIDTH_64 8
 
+/* Word serial commands (viVxiCommandQuery) */
+#define VI_VXI_CMD16 0x0200
+#define VI_VXI_CMD16_RESP16 0x0202
+#define VI_VXI_RESP16 0x0002
+#define VI_VXI_CMD32 0x0400
+#define VI_VXI_CMD32_RESP16 0x0402
+#define VI_VXI_CMD32_RESP32 0x0404
+#define VI_VXI_RESP32 0x0004
+
 /* GPIB secondary address of a device that has none */
 #define VI_NO_SEC_ADDR 0xFFFF
 
@@ -267,6 +276,7 @@ VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status);
 
 VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol);
 VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode);
+VI_API ViStatus viVxiCommandQuery(ViSession vi, ViUInt16 mode, ViUInt32 cmd, ViPUInt32 response);
 VI_API ViStatus viReadAsync(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId jobId);
 VI_API ViStatus viWriteAsync(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobId jobId);
 VI_API ViStatus viTerminate(ViSession vi, ViUInt16 degree, ViJobId jobId);
