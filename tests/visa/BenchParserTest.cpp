@@ -177,9 +177,8 @@ TEST_P(BenchBadFile, NamesTheLineAndTheFault)
 INSTANTIATE_TEST_SUITE_P(
     Table, BenchBadFile,
     testing::Values(
-        BadCase{"resources: [\n", 2, "did not find expected node content"}, BadCase{"", 0, "map"},
-        BadCase{"- a\n- b\n", 1, "map"}, BadCase{"tmo_scale: 1\n", 1, "no 'resources'"},
-        BadCase{"tmo: 1\nresources: []\n", 1, "unknown key 'tmo'"},
+        BadCase{"resources: [\n", 2, "end of sequence"}, BadCase{"", 0, "map"}, BadCase{"- a\n- b\n", 1, "map"},
+        BadCase{"tmo_scale: 1\n", 1, "no 'resources'"}, BadCase{"tmo: 1\nresources: []\n", 1, "unknown key 'tmo'"},
         BadCase{"tmo_scale: fast\nresources: []\n", 1, "'tmo_scale' must be a number"},
         BadCase{"tmo_scale: -1\nresources: []\n", 1, "'tmo_scale' must lie"},
         BadCase{"resources: {a: 1}\n", 1, "must be a list"},

@@ -3,7 +3,8 @@
 #include "lan/LanResourceName.h"
 #include "visa/visa.h"
 
-#include "YamlTree.h"
+#include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/yaml.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,20 +15,17 @@
 namespace visasim {
 namespace {
 
-// Lists and maps nested deeper than this are refused (a bench needs four).
-constexpr int kMaxNesting = 500;
-
-int LineOf(const YamlNode& node)
+int LineOf(const YAML::Node& node)
 {
     return node.Mark().line + 1;
 }
 
-[[noreturn]] void Fail(const YamlNode& node, const std::string& what)
+[[noreturn]] void Fail(const YAML::Node& node, const std::string& what)
 {
     throw BenchError(LineOf(node), what);
 }
 
-std::string Scalar(const YamlNode& node, const std::string& key)
+std::string Scalar(const YAML::Node& node, const std::string& key)
 {
     if (!node.IsScalar())
         Fail(node, "'" + key + "' must be a single value");
@@ -35,7 +33,7 @@ std::string Scalar(const YamlNode& node, const std::string& key)
 }
 
 // Decimal, or hexadecimal after "0x"; an optional minus sign.
-long long Integer(const YamlNode& node, const std::string& key, long long low, long long high)
+long long Integer(const YAML::Node& node, const std::string& key, long long low, long long high)
 {
     const std::string text = Scalar(node, key);
     const bool negative = !text.empty() && text[0] == '-';
@@ -55,7 +53,7 @@ long long Integer(const YamlNode& node, const std::string& key, long long low, l
     return value;
 }
 
-bool Boolean(const YamlNode& node, const std::string& key)
+bool Boolean(const YAML::Node& node, const std::string& key)
 {
     const std::string text = Scalar(node, key);
     if (text == "true")
@@ -65,14 +63,14 @@ bool Boolean(const YamlNode& node, const std::string& key)
     Fail(node, "'" + key + "' must be true or false, not '" + text + "'");
 }
 
-QueuedError ErrorPair(const YamlNode& node)
+QueuedError ErrorPair(const YAML::Node& node)
 {
     if (!node.IsSequence() || node.size() != 2)
         Fail(node, "an error must be written [code, \"message\"]");
     return {static_cast<int>(Integer(node[0], "code", -32768, 32767)), Scalar(node[1], "message")};
 }
 
-ChannelSet Channels(const YamlNode& node, const std::string& key)
+ChannelSet Channels(const YAML::Node& node, const std::string& key)
 {
     if (!node.IsSequence())
         Fail(node, "'" + key + "' must be a list of channel numbers such as [103, 110]");
@@ -96,7 +94,7 @@ void CheckChannels(const ChannelSet& set, const std::string& key, const BenchRes
     }
 }
 
-DeviceKind Kind(const YamlNode& node)
+DeviceKind Kind(const YAML::Node& node)
 {
     const std::string text = Scalar(node, "type");
     if (text == "r7316")
@@ -121,7 +119,7 @@ bool IsVxi(const ResourceName& name)
 struct Key {
     const char* name;
     std::set<DeviceKind> kinds;  // empty: every type
-    std::function<void(const YamlNode&, BenchResource&)> apply;
+    std::function<void(const YAML::Node&, BenchResource&)> apply;
 };
 
 const std::vector<Key>& ResourceKeys()
@@ -130,36 +128,36 @@ const std::vector<Key>& ResourceKeys()
     static const std::vector<Key> keys = {
         {"slot",
          {K::R7316, K::VxiDevice},
-         [](const YamlNode& n, BenchResource& r) { r.slot = static_cast<int>(Integer(n, "slot", -1, 255)); }},
+         [](const YAML::Node& n, BenchResource& r) { r.slot = static_cast<int>(Integer(n, "slot", -1, 255)); }},
         {"la",
          {K::R7316, K::VxiDevice},
-         [](const YamlNode& n, BenchResource& r) { r.la = static_cast<int>(Integer(n, "la", 0, 255)); }},
+         [](const YAML::Node& n, BenchResource& r) { r.la = static_cast<int>(Integer(n, "la", 0, 255)); }},
         {"manf_id",
          {K::R7316, K::VxiDevice},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              r.manfId = static_cast<std::uint16_t>(Integer(n, "manf_id", 0, 0xFFFF));
          }},
         {"model_code",
          {K::R7316, K::VxiDevice},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              r.modelCode = static_cast<std::uint16_t>(Integer(n, "model_code", 0, 0xFFFF));
          }},
         {"card_number",
          {K::R7316},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              r.cardNumber = static_cast<int>(Integer(n, "card_number", 1, 99));
          }},
         {"idn",
          {K::R7316, K::Switchbox, K::Instrument, K::Echo},
-         [](const YamlNode& n, BenchResource& r) { r.idn = Scalar(n, "idn"); }},
+         [](const YAML::Node& n, BenchResource& r) { r.idn = Scalar(n, "idn"); }},
         {"macro_en",
          {},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              r.macroEn = static_cast<std::uint32_t>(Integer(n, "macro_en", 0, 0xFFFFFFFFLL));
          }},
         {"cards",
          {K::Switchbox},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              if (!n.IsMap())
                  Fail(n, "'cards' must map card numbers to \"identification\" or r7316");
              for (const auto& entry : n) {
@@ -168,23 +166,23 @@ const std::vector<Key>& ResourceKeys()
                  r.cards[number] = text == "r7316" ? SlotCard{true, kR7316Idn} : SlotCard{false, text};
              }
          }},
-        {"closed", {K::R7316}, [](const YamlNode& n, BenchResource& r) { r.closed = Channels(n, "closed"); }},
-        {"stuck", {}, [](const YamlNode& n, BenchResource& r) { r.faults.stuck = Channels(n, "stuck"); }},
-        {"fail_open", {}, [](const YamlNode& n, BenchResource& r) { r.faults.failOpen = Boolean(n, "fail_open"); }},
+        {"closed", {K::R7316}, [](const YAML::Node& n, BenchResource& r) { r.closed = Channels(n, "closed"); }},
+        {"stuck", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.stuck = Channels(n, "stuck"); }},
+        {"fail_open", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.failOpen = Boolean(n, "fail_open"); }},
         {"timeout_read",
          {},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              r.faults.timeoutRead = static_cast<unsigned long>(Integer(n, "timeout_read", 1, 0xFFFFFFFFLL));
          }},
         {"timeout_write",
          {},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              r.faults.timeoutWrite = static_cast<unsigned long>(Integer(n, "timeout_write", 1, 0xFFFFFFFFLL));
          }},
-        {"timeout_on", {}, [](const YamlNode& n, BenchResource& r) { r.faults.timeoutOn = Scalar(n, "timeout_on"); }},
+        {"timeout_on", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.timeoutOn = Scalar(n, "timeout_on"); }},
         {"errors",
          {},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              if (!n.IsSequence())
                  Fail(n, "'errors' must be a list of [code, \"message\"]");
              for (const auto& e : n)
@@ -192,25 +190,27 @@ const std::vector<Key>& ResourceKeys()
          }},
         {"error_on",
          {},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              if (!n.IsMap() || !n["prefix"] || !n["code"] || !n["message"] || n.size() != 3)
                  Fail(n, "'error_on' must be {prefix: \"...\", code: n, message: \"...\"}");
              r.faults.errorOn = ErrorOn{
                  Scalar(n["prefix"], "prefix"),
                  {static_cast<int>(Integer(n["code"], "code", -32768, 32767)), Scalar(n["message"], "message")}};
          }},
-        {"garble", {}, [](const YamlNode& n, BenchResource& r) { r.faults.garble = Scalar(n, "garble"); }},
-        {"none", {}, [](const YamlNode& n, BenchResource& r) { r.faults.none = Boolean(n, "none"); }},
-        {"never_none", {}, [](const YamlNode& n, BenchResource& r) { r.faults.neverNone = Boolean(n, "never_none"); }},
-        {"no_term", {}, [](const YamlNode& n, BenchResource& r) { r.faults.noTerm = Boolean(n, "no_term"); }},
+        {"garble", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.garble = Scalar(n, "garble"); }},
+        {"none", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.none = Boolean(n, "none"); }},
+        {"never_none",
+         {},
+         [](const YAML::Node& n, BenchResource& r) { r.faults.neverNone = Boolean(n, "never_none"); }},
+        {"no_term", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.noTerm = Boolean(n, "no_term"); }},
         {"reply_pad",
          {},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              r.faults.replyPad = static_cast<std::size_t>(Integer(n, "reply_pad", 0, 65536));
          }},
         {"attr_fail",
          {},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              if (!n.IsSequence())
                  Fail(n, "'attr_fail' must be a list of attribute ids");
              for (const auto& a : n)
@@ -218,16 +218,16 @@ const std::vector<Key>& ResourceKeys()
          }},
         {"macro_status",
          {},
-         [](const YamlNode& n, BenchResource& r) {
+         [](const YAML::Node& n, BenchResource& r) {
              r.faults.macroStatus = static_cast<std::int32_t>(Integer(n, "macro_status", INT32_MIN, INT32_MAX));
          }},
     };
     return keys;
 }
 
-// YAML readers keep both entries of a key written twice; a bench that says two
+// yaml-cpp keeps both entries of a key written twice; a bench that says two
 // things about one key is wrong, so it is refused where the second stands.
-void CheckDuplicateKeys(const YamlNode& node)
+void CheckDuplicateKeys(const YAML::Node& node)
 {
     if (node.IsSequence()) {
         for (const auto& item : node)
@@ -293,7 +293,7 @@ BenchResource NewResource(const ResourceName& name, DeviceKind kind)
     return r;
 }
 
-BenchResource ParseResource(const YamlNode& node)
+BenchResource ParseResource(const YAML::Node& node)
 {
     if (!node.IsMap())
         Fail(node, "each resource must be a map of keys");
@@ -337,7 +337,7 @@ BenchResource ParseResource(const YamlNode& node)
 
 // LAN resources are reached through the network, not simulated: the bench
 // only names them so that a search lists them.
-std::vector<std::string> LanNames(const YamlNode& node)
+std::vector<std::string> LanNames(const YAML::Node& node)
 {
     if (!node.IsSequence())
         Fail(node, "'lan' must be a list of TCPIP resource names");
@@ -364,11 +364,13 @@ Bench DefaultBench()
 
 Bench ParseBench(const std::string& yamlText)
 {
-    YamlNode root;
+    YAML::Node root;
     try {
-        root = LoadYaml(yamlText, kMaxNesting);
-    } catch (const YamlError& e) {
-        throw BenchError(e.Line(), e.what());
+        root = YAML::Load(yamlText);
+    } catch (const YAML::DeepRecursion& e) {
+        throw BenchError(e.mark.line + 1, "the nesting is deeper than " + std::to_string(e.depth()) + " levels");
+    } catch (const YAML::ParserException& e) {
+        throw BenchError(e.mark.line + 1, e.msg);
     }
     if (!root.IsMap())
         throw BenchError(root.IsNull() ? 0 : LineOf(root), root.IsNull()
@@ -382,7 +384,7 @@ Bench ParseBench(const std::string& yamlText)
         if (key == "tmo_scale") {
             try {
                 bench.tmoScale = entry.second.as<double>();
-            } catch (const YamlConversionError&) {
+            } catch (const YAML::Exception&) {
                 Fail(entry.second, "'tmo_scale' must be a number");
             }
             if (!(bench.tmoScale >= 0.0 && bench.tmoScale <= 1000.0))
