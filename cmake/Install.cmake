@@ -44,7 +44,7 @@ function(cvs_gzip_file in out)
     DEPENDS ${in} VERBATIM)
   set(cvs_gz_files ${cvs_gz_files} ${out} PARENT_SCOPE)
 endfunction()
-foreach(page cvs7316 cvs7316-sim)
+foreach(page cvs7316 cvs7316-sim visa-bench-server)
   configure_file(${cvs_pkg_src}/${page}.1.in ${cvs_pkg_out}/${page}.1 @ONLY)
   cvs_gzip_file(${cvs_pkg_out}/${page}.1 ${cvs_pkg_out}/${page}.1.gz)
 endforeach()
@@ -58,7 +58,10 @@ configure_file(${cvs_pkg_src}/cvs7316-sim.in ${cvs_pkg_out}/cvs7316-sim @ONLY)
 install(PROGRAMS ${cvs_pkg_out}/cvs7316-sim DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sim)
 install(FILES ${cvs_pkg_src}/cvs7316-sim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT sim)
 install(FILES ${cvs_pkg_out}/cvs7316-sim.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT sim)
-install(FILES docs/bench.md DESTINATION ${cvs_doc_root}/cvs7316-sim COMPONENT sim)
+install(FILES docs/bench.md docs/lan.md DESTINATION ${cvs_doc_root}/cvs7316-sim COMPONENT sim)
+# The same simulated instruments on the network, for clients on other machines.
+install(TARGETS visa-bench-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sim)
+install(FILES ${cvs_pkg_out}/visa-bench-server.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT sim)
 
 # --- the macro library (libregmacro1, libregmacro-dev) ------------------------
 install(TARGETS regmacro EXPORT regmacroTargets
