@@ -32,18 +32,7 @@ SUITE = {
 }
 
 KNOWN = {
-    "libvisa": dict(SUITE, **{
-        # The library's event layer serves the service request event; the
-        # exception event and asynchronous I/O are not part of it.
-        "test_tcpip_resources.py::TestTCPIPInstr::test_uninstalling_missing_visa_handler":
-            "installs a handler for VI_EVENT_EXCEPTION, an event the library does not serve",
-        "test_tcpip_resources.py::TestTCPIPInstr::test_handler_clean_up_on_resource_del":
-            "installs a handler for VI_EVENT_EXCEPTION, an event the library does not serve",
-        "test_tcpip_resources.py::TestTCPIPInstr::test_uninstall_all_handlers":
-            "installs a handler for VI_EVENT_EXCEPTION, an event the library does not serve",
-        "test_tcpip_resources.py::TestTCPIPInstr::test_manual_async_read":
-            "viReadAsync and VI_EVENT_IO_COMPLETION, which the library does not serve",
-    }),
+    "libvisa": dict(SUITE),
     "pyvisa-py": dict(SUITE, **{
         # pyvisa-py's own limits, the same against any instrument.
         "test_resource_manager.py::TestResourceManager::test_last_status":

@@ -246,3 +246,45 @@ INSTANTIATE_TEST_SUITE_P(
                       VI_ERROR_INV_OBJECT}));
 
 }  // namespace
+
+namespace {
+
+struct ExceptionSeen {
+    std::thread::id thread;
+    ViStatus status = 0;
+    std::string operation;
+};
+
+ViStatus OnException(ViSession, ViEventType, ViEvent context, ViAddr user)
+{
+    auto* seen = static_cast<ExceptionSeen*>(user);
+    seen->thread = std::this_thread::get_id();
+    viGetAttribute(context, VI_ATTR_STATUS, &seen->status);
+    char name[VI_FIND_BUFLEN] = "";
+    viGetAttribute(context, VI_ATTR_OPER_NAME, name);
+    seen->operation = name;
+    return VI_SUCCESS;
+}
+
+TEST_F(EventTest, FailedCallReachesTheExceptionHandlerInItsOwnThread)
+{
+    ExceptionSeen seen;
+    ASSERT_EQ(viInstallHandler(m_vi, VI_EVENT_EXCEPTION, OnException, &seen), VI_SUCCESS);
+    EXPECT_EQ(viEnableEvent(m_vi, VI_EVENT_EXCEPTION, VI_QUEUE, VI_NULL), VI_ERROR_INV_MECH);
+    ASSERT_EQ(viEnableEvent(m_vi, VI_EVENT_EXCEPTION, VI_HNDLR, VI_NULL), VI_SUCCESS);
+    ViByte buffer[4];
+    EXPECT_EQ(viRead(m_vi, buffer, sizeof buffer, nullptr), VI_ERROR_TMO);
+    EXPECT_EQ(seen.thread, std::this_thread::get_id());
+    EXPECT_EQ(seen.status, VI_ERROR_TMO);
+    EXPECT_EQ(seen.operation, "viRead");
+    seen = {};
+    EXPECT_EQ(Query(m_vi, "*OPC?"), "1\n");
+    EXPECT_EQ(seen.status, 0) << "no handler call for a call that succeeds";
+    ViUInt16 value = 0;
+    EXPECT_EQ(viIn16(m_vi, VI_A16_SPACE, 0, &value), VI_ERROR_NSUP_OPER);
+    EXPECT_EQ(seen.operation, "viIn16");
+    EXPECT_EQ(viDisableEvent(m_vi, VI_EVENT_EXCEPTION, VI_HNDLR), VI_SUCCESS);
+    EXPECT_EQ(viUninstallHandler(m_vi, VI_EVENT_EXCEPTION, OnException, &seen), VI_SUCCESS);
+}
+
+}  // namespace

@@ -75,7 +75,7 @@ ViStatus Queue(const std::shared_ptr<Session>& s, ViBuf buffer, const char* oper
 
 extern "C" {
 
-VI_API ViStatus viReadAsync(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId jobId)
+static ViStatus viReadAsyncCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId jobId)
 {
     if (jobId)
         *jobId = VI_NULL;
@@ -89,7 +89,12 @@ VI_API ViStatus viReadAsync(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId job
     });
 }
 
-VI_API ViStatus viWriteAsync(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobId jobId)
+VI_API ViStatus viReadAsync(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId jobId)
+{
+    return Reported(vi, "viReadAsync", viReadAsyncCall(vi, buf, cnt, jobId));
+}
+
+static ViStatus viWriteAsyncCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobId jobId)
 {
     if (jobId)
         *jobId = VI_NULL;
@@ -110,9 +115,14 @@ VI_API ViStatus viWriteAsync(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobI
     });
 }
 
+VI_API ViStatus viWriteAsync(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobId jobId)
+{
+    return Reported(vi, "viWriteAsync", viWriteAsyncCall(vi, buf, cnt, jobId));
+}
+
 // A job already running cannot be stopped on the bench (every wait there
 // is a time-out of its own); one still waiting ends with VI_ERROR_ABORT.
-VI_API ViStatus viTerminate(ViSession vi, ViUInt16 /*degree*/, ViJobId jobId)
+static ViStatus viTerminateCall(ViSession vi, ViUInt16 /*degree*/, ViJobId jobId)
 {
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
@@ -125,6 +135,11 @@ VI_API ViStatus viTerminate(ViSession vi, ViUInt16 /*degree*/, ViJobId jobId)
             found = true;
         }
     return found || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
+}
+
+VI_API ViStatus viTerminate(ViSession vi, ViUInt16 degree, ViJobId jobId)
+{
+    return Reported(vi, "viTerminate", viTerminateCall(vi, degree, jobId));
 }
 
 }  // extern "C"

@@ -13,7 +13,7 @@ using namespace visasim;
 namespace {
 
 constexpr ViUInt16 kMechanisms = VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR;
-constexpr ViEventType kTypes[] = {VI_EVENT_SERVICE_REQ, VI_EVENT_IO_COMPLETION};
+constexpr ViEventType kTypes[] = {VI_EVENT_SERVICE_REQ, VI_EVENT_IO_COMPLETION, VI_EVENT_EXCEPTION};
 
 bool ValidMechanisms(ViUInt16 mechanism)
 {
@@ -54,6 +54,8 @@ VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mech
         return VI_ERROR_INV_EVENT;
     if (mechanism == 0 || (mechanism & ~kMechanisms) || ((mechanism & VI_HNDLR) && (mechanism & VI_SUSPEND_HNDLR)))
         return VI_ERROR_INV_MECH;
+    if (eventType == VI_EVENT_EXCEPTION && (mechanism & VI_QUEUE))
+        return VI_ERROR_INV_MECH;  // exceptions reach handlers only
     std::deque<EventRecord> release;
     {
         std::lock_guard lock(s->mutex);

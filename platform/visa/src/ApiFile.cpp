@@ -2,6 +2,7 @@
 // a file, with the same END, termination and time-out rules as viRead and
 // viWrite. Opening never waits (a FIFO without its other end is refused).
 #include "ApiSupport.h"
+#include "Events.h"
 #include "MessageIo.h"
 
 #include <fcntl.h>
@@ -74,7 +75,7 @@ private:
 
 extern "C" {
 
-VI_API ViStatus viReadToFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
+static ViStatus viReadToFileCall(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
 {
     if (retCnt)
         *retCnt = 0;
@@ -111,7 +112,12 @@ VI_API ViStatus viReadToFile(ViSession vi, ViConstString filename, ViUInt32 cnt,
     return status;
 }
 
-VI_API ViStatus viWriteFromFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
+VI_API ViStatus viReadToFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    return Reported(vi, "viReadToFile", viReadToFileCall(vi, filename, cnt, retCnt));
+}
+
+static ViStatus viWriteFromFileCall(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
 {
     if (retCnt)
         *retCnt = 0;
@@ -144,6 +150,11 @@ VI_API ViStatus viWriteFromFile(ViSession vi, ViConstString filename, ViUInt32 c
     if (retCnt)
         *retCnt = static_cast<ViUInt32>(data.size());
     return VI_SUCCESS;
+}
+
+VI_API ViStatus viWriteFromFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    return Reported(vi, "viWriteFromFile", viWriteFromFileCall(vi, filename, cnt, retCnt));
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // Formatted I/O: viPrintf, viScanf, viQueryf and their va_list (viV*) and
 // string (viS*) forms, over the session's formatted I/O buffers.
 #include "ApiSupport.h"
+#include "Events.h"
 #include "FormattedInput.h"
 #include "MessageIo.h"
 
@@ -142,7 +143,7 @@ ViStatus Scan(Session& s, ViConstString format, va_list params)
 
 extern "C" {
 
-VI_API ViStatus viVPrintf(ViSession vi, ViConstString writeFmt, va_list params)
+static ViStatus viVPrintfCall(ViSession vi, ViConstString writeFmt, va_list params)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = FormatSession(vi, s); status != VI_SUCCESS)
@@ -151,6 +152,11 @@ VI_API ViStatus viVPrintf(ViSession vi, ViConstString writeFmt, va_list params)
         return VI_ERROR_USER_BUF;
     std::lock_guard io(s->io);
     return Print(*s, writeFmt, params);
+}
+
+VI_API ViStatus viVPrintf(ViSession vi, ViConstString writeFmt, va_list params)
+{
+    return Reported(vi, "viVPrintf", viVPrintfCall(vi, writeFmt, params));
 }
 
 VI_API ViStatus viPrintf(ViSession vi, ViConstString writeFmt, ...)
@@ -162,7 +168,7 @@ VI_API ViStatus viPrintf(ViSession vi, ViConstString writeFmt, ...)
     return status;
 }
 
-VI_API ViStatus viVSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, va_list parms)
+static ViStatus viVSPrintfCall(ViSession vi, ViPBuf buf, ViConstString writeFmt, va_list parms)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = FormatSession(vi, s); status != VI_SUCCESS)
@@ -181,6 +187,11 @@ VI_API ViStatus viVSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, va_
     return status;
 }
 
+VI_API ViStatus viVSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, va_list parms)
+{
+    return Reported(vi, "viVSPrintf", viVSPrintfCall(vi, buf, writeFmt, parms));
+}
+
 VI_API ViStatus viSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, ...)
 {
     va_list params;
@@ -190,7 +201,7 @@ VI_API ViStatus viSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, ...)
     return status;
 }
 
-VI_API ViStatus viVScanf(ViSession vi, ViConstString readFmt, va_list arglist)
+static ViStatus viVScanfCall(ViSession vi, ViConstString readFmt, va_list arglist)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = FormatSession(vi, s); status != VI_SUCCESS)
@@ -199,6 +210,11 @@ VI_API ViStatus viVScanf(ViSession vi, ViConstString readFmt, va_list arglist)
         return VI_ERROR_USER_BUF;
     std::lock_guard io(s->io);
     return Scan(*s, readFmt, arglist);
+}
+
+VI_API ViStatus viVScanf(ViSession vi, ViConstString readFmt, va_list arglist)
+{
+    return Reported(vi, "viVScanf", viVScanfCall(vi, readFmt, arglist));
 }
 
 VI_API ViStatus viScanf(ViSession vi, ViConstString readFmt, ...)
@@ -210,7 +226,7 @@ VI_API ViStatus viScanf(ViSession vi, ViConstString readFmt, ...)
     return status;
 }
 
-VI_API ViStatus viVSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, va_list arglist)
+static ViStatus viVSScanfCall(ViSession vi, ViConstBuf buf, ViConstString readFmt, va_list arglist)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = FormatSession(vi, s); status != VI_SUCCESS)
@@ -225,6 +241,11 @@ VI_API ViStatus viVSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, v
     return status;
 }
 
+VI_API ViStatus viVSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, va_list arglist)
+{
+    return Reported(vi, "viVSScanf", viVSScanfCall(vi, buf, readFmt, arglist));
+}
+
 VI_API ViStatus viSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, ...)
 {
     va_list params;
@@ -235,7 +256,7 @@ VI_API ViStatus viSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, ..
 }
 
 // The write part goes out whole, with END, before the read part reads.
-VI_API ViStatus viVQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, va_list params)
+static ViStatus viVQueryfCall(ViSession vi, ViConstString writeFmt, ViConstString readFmt, va_list params)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = FormatSession(vi, s); status != VI_SUCCESS)
@@ -256,6 +277,11 @@ VI_API ViStatus viVQueryf(ViSession vi, ViConstString writeFmt, ViConstString re
     }
     va_end(args.list);
     return status;
+}
+
+VI_API ViStatus viVQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, va_list params)
+{
+    return Reported(vi, "viVQueryf", viVQueryfCall(vi, writeFmt, readFmt, params));
 }
 
 VI_API ViStatus viQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, ...)

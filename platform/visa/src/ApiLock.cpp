@@ -1,6 +1,7 @@
 // viLock and viUnlock: exclusive and shared locks of a resource, held by
 // sessions, nested, released on close.
 #include "ApiSupport.h"
+#include "Events.h"
 #include "lan/LanLink.h"
 
 #include <chrono>
@@ -9,8 +10,8 @@ using namespace visasim;
 
 extern "C" {
 
-VI_API ViStatus viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey,
-                       ViChar accessKey[])
+static ViStatus viLockCall(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey,
+                           ViChar accessKey[])
 {
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
@@ -38,7 +39,13 @@ VI_API ViStatus viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, Vi
     return status;
 }
 
-VI_API ViStatus viUnlock(ViSession vi)
+VI_API ViStatus viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey,
+                       ViChar accessKey[])
+{
+    return Reported(vi, "viLock", viLockCall(vi, lockType, timeout, requestedKey, accessKey));
+}
+
+static ViStatus viUnlockCall(ViSession vi)
 {
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
@@ -48,6 +55,11 @@ VI_API ViStatus viUnlock(ViSession vi)
     if (status == VI_SUCCESS && exclusive && s->lan && !LocksOf(*s).HoldsExclusive(s->id))
         s->lan->UnlockDevice();
     return status;
+}
+
+VI_API ViStatus viUnlock(ViSession vi)
+{
+    return Reported(vi, "viUnlock", viUnlockCall(vi));
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 // REN, and the formatted I/O buffers as viBufWrite, viBufRead, viSetBuf and
 // viFlush see them.
 #include "ApiSupport.h"
+#include "Events.h"
 #include "MessageIo.h"
 #include "lan/LanSession.h"
 
@@ -33,7 +34,7 @@ bool SendsEnd(Session& s)
 
 extern "C" {
 
-VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+static ViStatus viWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
     if (retCnt)
         *retCnt = 0;
@@ -51,7 +52,12 @@ VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 re
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    return Reported(vi, "viWrite", viWriteCall(vi, buf, cnt, retCnt));
+}
+
+static ViStatus viReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
     if (retCnt)
         *retCnt = 0;
@@ -68,7 +74,12 @@ VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
     return status;
 }
 
-VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    return Reported(vi, "viRead", viReadCall(vi, buf, cnt, retCnt));
+}
+
+static ViStatus viBufWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
     if (retCnt)
         *retCnt = 0;
@@ -86,7 +97,12 @@ VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viBufRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    return Reported(vi, "viBufWrite", viBufWriteCall(vi, buf, cnt, retCnt));
+}
+
+static ViStatus viBufReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
     if (retCnt)
         *retCnt = 0;
@@ -103,7 +119,12 @@ VI_API ViStatus viBufRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retC
     return status;
 }
 
-VI_API ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size)
+VI_API ViStatus viBufRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    return Reported(vi, "viBufRead", viBufReadCall(vi, buf, cnt, retCnt));
+}
+
+static ViStatus viSetBufCall(ViSession vi, ViUInt16 mask, ViUInt32 size)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
@@ -127,7 +148,12 @@ VI_API ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size)
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask)
+VI_API ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size)
+{
+    return Reported(vi, "viSetBuf", viSetBufCall(vi, mask, size));
+}
+
+static ViStatus viFlushCall(ViSession vi, ViUInt16 mask)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
@@ -174,7 +200,12 @@ VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask)
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viClear(ViSession vi)
+VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask)
+{
+    return Reported(vi, "viFlush", viFlushCall(vi, mask));
+}
+
+static ViStatus viClearCall(ViSession vi)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
@@ -183,7 +214,12 @@ VI_API ViStatus viClear(ViSession vi)
     return DropMessages(*s);
 }
 
-VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status)
+VI_API ViStatus viClear(ViSession vi)
+{
+    return Reported(vi, "viClear", viClearCall(vi));
+}
+
+static ViStatus viReadSTBCall(ViSession vi, ViPUInt16 status)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus st = MessageSession(vi, s); st != VI_SUCCESS)
@@ -196,7 +232,12 @@ VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status)
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol)
+VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status)
+{
+    return Reported(vi, "viReadSTB", viReadSTBCall(vi, status));
+}
+
+static ViStatus viAssertTriggerCall(ViSession vi, ViUInt16 protocol)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
@@ -209,7 +250,12 @@ VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol)
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode)
+VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol)
+{
+    return Reported(vi, "viAssertTrigger", viAssertTriggerCall(vi, protocol));
+}
+
+static ViStatus viGpibControlRENCall(ViSession vi, ViUInt16 mode)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
@@ -232,9 +278,14 @@ VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode)
     }
 }
 
+VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode)
+{
+    return Reported(vi, "viGpibControlREN", viGpibControlRENCall(vi, mode));
+}
+
 // Word serial commands of a VXI or GPIB-VXI message-based device: the
 // commands an R7316 answers are Clear, Trigger and Read STB.
-VI_API ViStatus viVxiCommandQuery(ViSession vi, ViUInt16 mode, ViUInt32 cmd, ViPUInt32 response)
+static ViStatus viVxiCommandQueryCall(ViSession vi, ViUInt16 mode, ViUInt32 cmd, ViPUInt32 response)
 {
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
@@ -293,6 +344,11 @@ VI_API ViStatus viVxiCommandQuery(ViSession vi, ViUInt16 mode, ViUInt32 cmd, ViP
     }
     *response = *reply;
     return VI_SUCCESS;
+}
+
+VI_API ViStatus viVxiCommandQuery(ViSession vi, ViUInt16 mode, ViUInt32 cmd, ViPUInt32 response)
+{
+    return Reported(vi, "viVxiCommandQuery", viVxiCommandQueryCall(vi, mode, cmd, response));
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 // with 32- and 64-bit offsets. Register by register, each access as
 // viIn/viOut would make it; the first access that fails ends the move.
 #include "ApiSupport.h"
+#include "Events.h"
 
 #include <cstring>
 
@@ -157,79 +158,176 @@ ViStatus Move(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset, ViUInt1
 
 extern "C" {
 
+static ViStatus viMoveIn8Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8)
+{
+    return MoveIn(vi, space, offset, length, buf8);
+}
+
 VI_API ViStatus viMoveIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8)
 {
-    return MoveIn(vi, space, offset, length, buf8);
+    return Reported(vi, "viMoveIn8", viMoveIn8Call(vi, space, offset, length, buf8));
 }
+static ViStatus viMoveIn16Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
+{
+    return MoveIn(vi, space, offset, length, buf16);
+}
+
 VI_API ViStatus viMoveIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
 {
-    return MoveIn(vi, space, offset, length, buf16);
+    return Reported(vi, "viMoveIn16", viMoveIn16Call(vi, space, offset, length, buf16));
 }
-VI_API ViStatus viMoveIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
+static ViStatus viMoveIn32Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
 {
     return MoveIn(vi, space, offset, length, buf32);
 }
-VI_API ViStatus viMoveIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
+
+VI_API ViStatus viMoveIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
+{
+    return Reported(vi, "viMoveIn32", viMoveIn32Call(vi, space, offset, length, buf32));
+}
+static ViStatus viMoveIn64Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
 {
     return MoveIn(vi, space, offset, length, buf64);
 }
-VI_API ViStatus viMoveOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8)
+
+VI_API ViStatus viMoveIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
+{
+    return Reported(vi, "viMoveIn64", viMoveIn64Call(vi, space, offset, length, buf64));
+}
+static ViStatus viMoveOut8Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8)
 {
     return MoveOut(vi, space, offset, length, buf8);
 }
-VI_API ViStatus viMoveOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
+
+VI_API ViStatus viMoveOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8)
+{
+    return Reported(vi, "viMoveOut8", viMoveOut8Call(vi, space, offset, length, buf8));
+}
+static ViStatus viMoveOut16Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
 {
     return MoveOut(vi, space, offset, length, buf16);
 }
-VI_API ViStatus viMoveOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
+
+VI_API ViStatus viMoveOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
+{
+    return Reported(vi, "viMoveOut16", viMoveOut16Call(vi, space, offset, length, buf16));
+}
+static ViStatus viMoveOut32Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
 {
     return MoveOut(vi, space, offset, length, buf32);
 }
-VI_API ViStatus viMoveOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
+
+VI_API ViStatus viMoveOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
+{
+    return Reported(vi, "viMoveOut32", viMoveOut32Call(vi, space, offset, length, buf32));
+}
+static ViStatus viMoveOut64Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
 {
     return MoveOut(vi, space, offset, length, buf64);
 }
-VI_API ViStatus viMoveIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
+
+VI_API ViStatus viMoveOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
+{
+    return Reported(vi, "viMoveOut64", viMoveOut64Call(vi, space, offset, length, buf64));
+}
+static ViStatus viMoveIn8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
 {
     return MoveIn(vi, space, offset, length, buf8);
 }
-VI_API ViStatus viMoveIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16)
+
+VI_API ViStatus viMoveIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
+{
+    return Reported(vi, "viMoveIn8Ex", viMoveIn8ExCall(vi, space, offset, length, buf8));
+}
+static ViStatus viMoveIn16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16)
 {
     return MoveIn(vi, space, offset, length, buf16);
 }
-VI_API ViStatus viMoveIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32)
+
+VI_API ViStatus viMoveIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16)
+{
+    return Reported(vi, "viMoveIn16Ex", viMoveIn16ExCall(vi, space, offset, length, buf16));
+}
+static ViStatus viMoveIn32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32)
 {
     return MoveIn(vi, space, offset, length, buf32);
 }
-VI_API ViStatus viMoveIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64)
+
+VI_API ViStatus viMoveIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32)
+{
+    return Reported(vi, "viMoveIn32Ex", viMoveIn32ExCall(vi, space, offset, length, buf32));
+}
+static ViStatus viMoveIn64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64)
 {
     return MoveIn(vi, space, offset, length, buf64);
 }
-VI_API ViStatus viMoveOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
+
+VI_API ViStatus viMoveIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64)
+{
+    return Reported(vi, "viMoveIn64Ex", viMoveIn64ExCall(vi, space, offset, length, buf64));
+}
+static ViStatus viMoveOut8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
 {
     return MoveOut(vi, space, offset, length, buf8);
 }
-VI_API ViStatus viMoveOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16)
+
+VI_API ViStatus viMoveOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
+{
+    return Reported(vi, "viMoveOut8Ex", viMoveOut8ExCall(vi, space, offset, length, buf8));
+}
+static ViStatus viMoveOut16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                  ViAUInt16 buf16)
 {
     return MoveOut(vi, space, offset, length, buf16);
 }
-VI_API ViStatus viMoveOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32)
+
+VI_API ViStatus viMoveOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16)
+{
+    return Reported(vi, "viMoveOut16Ex", viMoveOut16ExCall(vi, space, offset, length, buf16));
+}
+static ViStatus viMoveOut32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                  ViAUInt32 buf32)
 {
     return MoveOut(vi, space, offset, length, buf32);
 }
-VI_API ViStatus viMoveOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64)
+
+VI_API ViStatus viMoveOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32)
+{
+    return Reported(vi, "viMoveOut32Ex", viMoveOut32ExCall(vi, space, offset, length, buf32));
+}
+static ViStatus viMoveOut64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                  ViAUInt64 buf64)
 {
     return MoveOut(vi, space, offset, length, buf64);
 }
+
+VI_API ViStatus viMoveOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64)
+{
+    return Reported(vi, "viMoveOut64Ex", viMoveOut64ExCall(vi, space, offset, length, buf64));
+}
+static ViStatus viMoveCall(ViSession vi, ViUInt16 srcSpace, ViBusAddress srcOffset, ViUInt16 srcWidth,
+                           ViUInt16 destSpace, ViBusAddress destOffset, ViUInt16 destWidth, ViBusSize srcLength)
+{
+    return Move(vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset, destWidth, srcLength);
+}
+
 VI_API ViStatus viMove(ViSession vi, ViUInt16 srcSpace, ViBusAddress srcOffset, ViUInt16 srcWidth, ViUInt16 destSpace,
                        ViBusAddress destOffset, ViUInt16 destWidth, ViBusSize srcLength)
 {
+    return Reported(vi, "viMove",
+                    viMoveCall(vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset, destWidth, srcLength));
+}
+static ViStatus viMoveExCall(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset, ViUInt16 srcWidth,
+                             ViUInt16 destSpace, ViBusAddress64 destOffset, ViUInt16 destWidth, ViBusSize srcLength)
+{
     return Move(vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset, destWidth, srcLength);
 }
+
 VI_API ViStatus viMoveEx(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset, ViUInt16 srcWidth,
                          ViUInt16 destSpace, ViBusAddress64 destOffset, ViUInt16 destWidth, ViBusSize srcLength)
 {
-    return Move(vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset, destWidth, srcLength);
+    return Reported(vi, "viMoveEx",
+                    viMoveExCall(vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset, destWidth, srcLength));
 }
 
 }  // extern "C"

@@ -33,6 +33,13 @@ ViStatus GetEvent(const EventRecord& e, ViAttr attribute, void* out)
 {
     if (attribute == VI_ATTR_EVENT_TYPE)
         return Put<ViEventType>(out, e.type);
+    if (e.type == VI_EVENT_EXCEPTION) {
+        if (attribute == VI_ATTR_STATUS)
+            return Put<ViStatus>(out, e.status);
+        if (attribute == VI_ATTR_OPER_NAME)
+            return PutText(out, e.operation);
+        return VI_ERROR_NSUP_ATTR;
+    }
     if (e.type != VI_EVENT_IO_COMPLETION)
         return VI_ERROR_NSUP_ATTR;
     switch (attribute) {

@@ -100,6 +100,40 @@ void Deliver(const std::shared_ptr<Session>& session, const EventRecord& record)
         PostHandlerCalls(session, {record});
 }
 
+ViStatus Reported(ViSession vi, const char* operation, ViStatus status)
+{
+    if (status >= VI_SUCCESS)
+        return status;
+    const auto session = Library::Instance().Sessions().Find(vi);
+    if (!session || session->kind != SessionKind::Instrument)
+        return status;
+    EventRecord record;
+    record.type = VI_EVENT_EXCEPTION;
+    record.status = status;
+    record.operation = operation;
+    std::vector<std::pair<ViHndlr, ViAddr>> handlers;
+    {
+        std::lock_guard lock(session->mutex);
+        EventChannel& c = session->exceptions;
+        if (c.handlersSuspended && c.suspended.size() < session->maxQueueLength)
+            c.suspended.push_back(record);
+        if (!c.handlersEnabled)
+            return status;
+        handlers = c.handlers;
+    }
+    // In the failing call's own thread, before it returns.
+    SessionTable& sessions = Library::Instance().Sessions();
+    const auto context = sessions.Add(SessionKind::Event, session->id);
+    {
+        std::lock_guard lock(context->mutex);
+        context->event = record;
+    }
+    for (const auto& [handler, user] : handlers)
+        handler(session->id, VI_EVENT_EXCEPTION, context->id, user);
+    sessions.Remove(context->id);
+    return status;
+}
+
 void DeliverServiceRequestTo(const std::shared_ptr<Session>& session)
 {
     EventRecord record;

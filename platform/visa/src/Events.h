@@ -46,6 +46,10 @@ void DeliverServiceRequest(const Device& device);
 // alone).
 void DeliverServiceRequestTo(const std::shared_ptr<Session>& session);
 
+// An error of an instrument session's call reaches its exception
+// handlers, in the caller's thread; returns `status`.
+ViStatus Reported(ViSession vi, const char* operation, ViStatus status);
+
 // Hands an event to `session` by the mechanisms enabled for its type.
 void Deliver(const std::shared_ptr<Session>& session, const EventRecord& record);
 

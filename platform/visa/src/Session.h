@@ -84,6 +84,7 @@ struct Session {
     ViUInt32 maxQueueLength = 50;
     EventChannel serviceRequests;
     EventChannel completions;  // of asynchronous transfers
+    EventChannel exceptions;   // failed calls, to handlers only
     std::deque<EventRecord> queue;
     bool queueOverflowed = false;
     std::condition_variable eventArrived;
@@ -107,6 +108,8 @@ struct Session {
             return &serviceRequests;
         if (type == VI_EVENT_IO_COMPLETION)
             return &completions;
+        if (type == VI_EVENT_EXCEPTION)
+            return &exceptions;
         return nullptr;
     }
 

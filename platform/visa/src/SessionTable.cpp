@@ -33,7 +33,7 @@ void Closing(Session& session)
         session.lan->Abort();  // a call still waiting on the network ends now
     }
     std::lock_guard lock(session.mutex);
-    for (EventChannel* channel : {&session.serviceRequests, &session.completions}) {
+    for (EventChannel* channel : {&session.serviceRequests, &session.completions, &session.exceptions}) {
         channel->queueEnabled = false;
         channel->handlersEnabled = false;
     }
