@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -143,6 +144,27 @@ TEST_F(AsyncIo, RegisterOnlyDeviceHasNoTransfers)
     EXPECT_EQ(viReadAsync(registers, buffer, 4, &job), VI_ERROR_NSUP_OPER);
     EXPECT_EQ(job, static_cast<ViJobId>(VI_NULL));
     viClose(registers);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VisaApiTest, CloseEndsTheSessionsJobsBeforeItReturns)
+{
+    const ViSession vi = Open(kResource);
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TMO_VALUE, 20000), VI_SUCCESS);  // 200 ms on this bench
+    ASSERT_EQ(Write(vi, "*IDN?"), VI_SUCCESS);
+    ViByte running[8];
+    ViByte queued[8];
+    std::memset(queued, 0x5A, sizeof queued);
+    ViJobId a = 0, b = 0;
+    ASSERT_EQ(viReadAsync(vi, running, sizeof running, &a), VI_SUCCESS);
+    ASSERT_EQ(viReadAsync(vi, queued, sizeof queued, &b), VI_SUCCESS);
+    EXPECT_EQ(viClose(vi), VI_SUCCESS);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (ViByte byte : queued)
+        EXPECT_EQ(byte, 0x5A) << "the job queued behind never ran";
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ ViStatus Queue(const std::shared_ptr<Session>& s, ViBuf buffer, const char* oper
             g_waiting.erase({s->id, id});
             aborted = g_aborted.erase({s->id, id}) > 0;
         }
+        std::unique_lock io(s->io);
+        {
+            std::lock_guard lock(s->mutex);
+            aborted |= s->closed;
+        }
         EventRecord record;
         record.type = VI_EVENT_IO_COMPLETION;
         record.jobId = id;
@@ -61,11 +66,11 @@ ViStatus Queue(const std::shared_ptr<Session>& s, ViBuf buffer, const char* oper
         if (aborted) {
             record.status = VI_ERROR_ABORT;
         } else {
-            std::lock_guard io(s->io);
             std::size_t count = 0;
             record.status = transfer(*s, count);
             record.returnCount = count;
         }
+        io.unlock();
         Deliver(s, record);
     });
     return VI_SUCCESS;

@@ -60,6 +60,7 @@ struct Session {
     std::mutex io;     // one message transfer at a time; taken before `mutex`
     std::mutex mutex;  // guards everything below
     ViAttrState userData = 0;
+    bool closed = false;  // asynchronous jobs still queued for it end aborted
 
     // Instrument sessions
     std::shared_ptr<Device> device;

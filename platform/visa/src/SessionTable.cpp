@@ -22,10 +22,19 @@ std::shared_ptr<Session> SessionTable::Find(ViObject id) const
 
 namespace {
 
-// A closed session lets go of its locks, and a thread waiting on its
-// events wakes up.
+// A closed session lets go of its locks, a thread waiting on its events
+// wakes up, and its asynchronous jobs end.
 void Closing(Session& session)
 {
+    {
+        std::lock_guard lock(session.mutex);
+        session.closed = true;
+    }
+    // A transfer running on the session (an asynchronous one) ends first,
+    // so nothing writes into the caller's buffer after the close.
+    {
+        std::lock_guard io(session.io);
+    }
     if (session.device)
         session.device->Locks().Release(session.id);
     else if (session.lan) {
