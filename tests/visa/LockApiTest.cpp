@@ -191,3 +191,40 @@ TEST_F(VisaApiTest, LocksNeedAnInstrumentSession)
 }
 
 }  // namespace
+
+namespace {
+
+// Every status the client families return has its standard name and a text.
+TEST_F(VisaApiTest, EveryClientStatusHasADescription)
+{
+    const std::pair<ViStatus, const char*> statuses[] = {
+        {VI_SUCCESS_NESTED_EXCLUSIVE, "VI_SUCCESS_NESTED_EXCLUSIVE"},
+        {VI_SUCCESS_NESTED_SHARED, "VI_SUCCESS_NESTED_SHARED"},
+        {VI_SUCCESS_QUEUE_NEMPTY, "VI_SUCCESS_QUEUE_NEMPTY"},
+        {VI_WARN_QUEUE_OVERFLOW, "VI_WARN_QUEUE_OVERFLOW"},
+        {VI_ERROR_RSRC_LOCKED, "VI_ERROR_RSRC_LOCKED"},
+        {VI_ERROR_INV_LOCK_TYPE, "VI_ERROR_INV_LOCK_TYPE"},
+        {VI_ERROR_INV_ACCESS_KEY, "VI_ERROR_INV_ACCESS_KEY"},
+        {VI_ERROR_SESN_NLOCKED, "VI_ERROR_SESN_NLOCKED"},
+        {VI_ERROR_INV_HNDLR_REF, "VI_ERROR_INV_HNDLR_REF"},
+        {VI_ERROR_NENABLED, "VI_ERROR_NENABLED"},
+        {VI_ERROR_INV_FMT, "VI_ERROR_INV_FMT"},
+        {VI_ERROR_INV_MASK, "VI_ERROR_INV_MASK"},
+        {VI_ERROR_INV_PROT, "VI_ERROR_INV_PROT"},
+        {VI_ERROR_INV_MODE, "VI_ERROR_INV_MODE"},
+        {VI_ERROR_INV_WIDTH, "VI_ERROR_INV_WIDTH"},
+        {VI_ERROR_NSUP_WIDTH, "VI_ERROR_NSUP_WIDTH"},
+        {VI_ERROR_INV_LENGTH, "VI_ERROR_INV_LENGTH"},
+        {VI_ERROR_ABORT, "VI_ERROR_ABORT"},
+        {VI_ERROR_INV_JOB_ID, "VI_ERROR_INV_JOB_ID"},
+        {VI_ERROR_FILE_ACCESS, "VI_ERROR_FILE_ACCESS"},
+        {VI_ERROR_FILE_IO, "VI_ERROR_FILE_IO"},
+    };
+    for (const auto& [status, name] : statuses) {
+        char text[VI_FIND_BUFLEN] = "";
+        EXPECT_EQ(viStatusDesc(m_rm, status, text), VI_SUCCESS) << name;
+        EXPECT_EQ(std::string(text).rfind(std::string(name) + ": ", 0), 0u) << text;
+    }
+}
+
+}  // namespace
