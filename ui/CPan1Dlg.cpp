@@ -73,6 +73,8 @@ bool CPan1Dlg::OnInitDialog()
     m_pAddress = Framed(fw::GetPanelColor(fw::kWhite));
     m_pAddress->SubclassDlgItem(res::IDC_ADDRESS, *this);
     m_pAddress->SetAccessibleName("Address");
+    // LAN resource names run longer than the field the template gives.
+    m_pAddress->m_bShrinkToFit = true;
     try {
         m_pAddress->SetDisplayText(AddressLine(m_context.instr));
     } catch (const fw::CUserException&) {

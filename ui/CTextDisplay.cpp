@@ -1,6 +1,7 @@
 #include "ui/CTextDisplay.h"
 
 #include "ui/FacePainting.h"
+#include "ui/TextSizeFit.h"
 
 CTextDisplay::CTextDisplay(fw::COLORREF ground, fw::COLORREF text, fw::COLORREF topLeft, fw::COLORREF bottomRight,
                            const fw::FontSpec* font)
@@ -8,10 +9,16 @@ CTextDisplay::CTextDisplay(fw::COLORREF ground, fw::COLORREF text, fw::COLORREF 
 {
 }
 
-void CTextDisplay::DrawFace(fw::Canvas& canvas, const fw::Rect& face) const
+bool CTextDisplay::DrawFace(fw::Canvas& canvas, const fw::Rect& face) const
 {
+    if (m_bShrinkToFit && !m_pFont && !m_strText.empty()) {
+        const LineFit fit = SelectLineFont(canvas, face, m_strText);
+        DrawCentredFace(canvas, face, m_crGround, m_strText, m_crText);
+        return fit.whole && fit.pixels == canvas.ControlFontPixels();
+    }
     canvas.SelectFont(m_pFont);
     DrawCentredFace(canvas, face, m_crGround, m_strText, m_crText);
+    return true;
 }
 
 void CTextDisplay::OnPaint(fw::Canvas& canvas)
@@ -28,6 +35,9 @@ void CTextDisplay::SetDisplayText(const std::string& text)
     m_strText = text;
     const fw::Rect client = GetClientRect();
     const fw::Rect face = m_crTopLeft != m_crBottomRight ? client.Deflated(1) : client;
-    DrawNow([&](fw::Canvas& canvas) { DrawFace(canvas, face); });
+    bool shownWhole = true;
+    DrawNow([&](fw::Canvas& canvas) { shownWhole = DrawFace(canvas, face); });
     SetAccessibleValue(text);
+    if (m_bShrinkToFit)
+        SetToolTipText(shownWhole ? std::string() : text);
 }

@@ -50,14 +50,12 @@ bool DiagramIsWhole(int width, int height, const RelayLabelExtents& labels)
 RelayLabelFit FitRelayLabels(int width, int height, int controlPixels,
                              const std::function<RelayLabelExtents(int pixels)>& measure)
 {
-    RelayLabelFit fit{controlPixels, measure(controlPixels)};
-    if (DiagramIsWhole(width, height, fit.extents))
-        return fit;
-    for (int px = controlPixels - 1; px >= kSmallestLabelPixels; --px) {
+    RelayLabelFit fit;
+    const auto whole = [&](int px) {
         fit = {px, measure(px)};
-        if (DiagramIsWhole(width, height, fit.extents))
-            return fit;
-    }
+        return DiagramIsWhole(width, height, fit.extents);
+    };
+    LargestFittingPixels(controlPixels, whole);
     return fit;
 }
 

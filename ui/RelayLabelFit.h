@@ -9,9 +9,10 @@
 #include "framework/Canvas.h"
 #include "framework/Rect.h"
 #include "ui/RelayButtonGeometry.h"
+#include "ui/TextSizeFit.h"
 
 // The smallest em size labels are drawn at, in pixels.
-inline constexpr int kSmallestLabelPixels = 6;
+inline constexpr int kSmallestLabelPixels = kSmallestTextPixels;
 
 struct RelayLabelRects {
     fw::Rect com, nc, no;  // empty for an empty label

@@ -1,6 +1,7 @@
 // Texts that fit: relay labels drawn in the real control font never cover
-// a contact and are drawn whole, every template caption fits its control,
-// and the header shows no ground below the maker's logo.
+// a contact and are drawn whole, the card's address reads whole however
+// long, every template caption fits its control, and the header shows no
+// ground below the maker's logo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "ui/CPan1Dlg.h"
 #include "ui/CRelayButton.h"
 #include "ui/RelayLabelFit.h"
+#include "ui/TextSizeFit.h"
 
 namespace {
 
@@ -181,6 +183,111 @@ TEST(RelayLabelFitRule, TakesTheLargestSizeThatKeepsTheDiagramWhole)
     const auto huge = [](int) { return RelayLabelExtents{{90, 13}, {90, 13}, {90, 13}}; };
     EXPECT_EQ(FitRelayLabels(112, 39, 10, huge).pixels, kSmallestLabelPixels);
 }
+
+// The address field of the real relay panel, drawn in the real font: a
+// text that fits draws exactly as a field that never shrinks draws it; a
+// longer one is drawn whole in the largest smaller size that allows it and
+// is told in full by the tooltip; only past what the smallest size holds is
+// it cut.
+struct AddressCase {
+    const char* name;
+    const char* resource;
+    std::int32_t logicalAddress;
+    const char* shown;
+    enum Size { ControlSize, SmallerWhole, SmallestCut } size;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string kVeryLongResource = "TCPIP0::" + std::string(120, 'w') + "::gpib0,9::INSTR";
+const std::string kVeryLongShown = "Card 1 in TCPIP0::" + std::string(120, 'w') + "::gpib0,9";
+
+const AddressCase kAddressCases[] = {
+    {"Gpib", "GPIB0::9::INSTR", 10009, "Card 1 in GPIB0::9", AddressCase::ControlSize},
+    {"Slot", "GPIB-VXI0::72::INSTR", 72, "GPIB-VXI0::72", AddressCase::ControlSize},
+    {"LanGateway", "TCPIP0::10.231.42.1::gpib0,9::INSTR", 10009, "Card 1 in TCPIP0::10.231.42.1::gpib0,9",
+     AddressCase::SmallerWhole},
+    {"Extreme", kVeryLongResource.c_str(), 10009, kVeryLongShown.c_str(), AddressCase::SmallestCut},
+};
+
+class AddressField : public testing::TestWithParam<AddressCase> {
+protected:
+    void SetUp() override
+    {
+        t::EnsureApplication();
+        frame = std::make_unique<TestFrame>();
+        world.instr.address = GetParam().resource;
+        world.instr.logicalAddress = GetParam().logicalAddress;
+        dialog = new CPan1Dlg(*frame, world.panel, world.context);  // deletes itself with its window
+        world.panel.m_pWnd = dialog;
+        t::ProcessEvents();
+    }
+    void TearDown() override
+    {
+        if (dialog && dialog->IsWindow())
+            dialog->DestroyWindow();
+    }
+    RelayWorld world;
+    std::unique_ptr<TestFrame> frame;
+    CPan1Dlg* dialog = nullptr;
+};
+
+TEST_P(AddressField, ShowsTheWholeAddress)
+{
+    const AddressCase& c = GetParam();
+    CTextDisplay& field = *dialog->m_pAddress;
+    ASSERT_EQ(field.m_strText, c.shown);
+    const std::vector<t::DrawnText> texts = t::PaintNotingTexts(field);
+    ASSERT_EQ(texts.size(), 1u);
+    const t::DrawnText& text = texts.front();
+    EXPECT_EQ(text.text, c.shown);
+    const fw::Rect face = field.GetClientRect().Deflated(1);
+    EXPECT_EQ(text.clip, face);
+    const bool whole = text.rect.left >= face.left && text.rect.right <= face.right;
+    const int controlPixels = fw::CurrentControlFont().pixels;
+    ASSERT_GT(controlPixels, kSmallestTextPixels);
+
+    switch (c.size) {
+    case AddressCase::ControlSize: {
+        EXPECT_EQ(text.pixels, controlPixels);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(field.GetToolTipText(), "");
+        // Pixel for pixel what the field drew before it learnt to shrink.
+        const auto shrinking = t::ControlImage(field);
+        field.m_bShrinkToFit = false;
+        t::PaintNotingTexts(field);
+        const auto plain = t::ControlImage(field);
+        ASSERT_EQ(shrinking.pixels.size(), plain.pixels.size());
+        EXPECT_TRUE(shrinking.pixels == plain.pixels);
+        break;
+    }
+    case AddressCase::SmallerWhole: {
+        EXPECT_LT(text.pixels, controlPixels);
+        EXPECT_GE(text.pixels, kSmallestTextPixels);
+        EXPECT_TRUE(whole) << text.rect.left << "-" << text.rect.right << " in " << face.left << "-" << face.right;
+        EXPECT_EQ(field.GetToolTipText(), c.shown);
+        // The largest such size: one pixel more and it would be cut.
+        field.DrawNow([&](fw::Canvas& canvas) {
+            const fw::FontSpec larger{"", 0, text.pixels + 1};
+            canvas.SelectFont(text.pixels + 1 == controlPixels ? nullptr : &larger);
+            EXPECT_FALSE(LineFitsAcross(face, canvas.GetTextExtent(c.shown)));
+        });
+        break;
+    }
+    case AddressCase::SmallestCut:
+        EXPECT_EQ(text.pixels, kSmallestTextPixels);
+        EXPECT_FALSE(whole);
+        EXPECT_EQ(field.GetToolTipText(), c.shown);
+        break;
+    }
+    EXPECT_EQ(t::Accessible(field).value, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, AddressField, testing::ValuesIn(kAddressCases),
+                         [](const auto& info) { return info.param.name; });
 
 // Every text a template shows in a plain control, in the control font, fits
 // the room the control gives it: one line across its width, or, for a
