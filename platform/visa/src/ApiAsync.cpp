@@ -14,7 +14,9 @@ using namespace visasim;
 
 namespace {
 
-std::atomic<ViUInt32> g_nextJob{1};
+// Job ids start high, as session ids do, so that a small integer a client
+// keeps (pyvisa looks up its buffers by id) is never taken for a job.
+std::atomic<ViUInt32> g_nextJob{0x00010000};
 
 // The jobs queued and not begun, so viTerminate can abort them.
 std::mutex g_jobsMutex;
