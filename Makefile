@@ -18,6 +18,8 @@ run: build
 
 # The tests first (unit, check, fuzz, e2e), then the benchmarks on their
 # own: they measure and report, and a benchmark that cannot run fails.
+# ctest reads a label as a regular expression: anchored, "bench" is not
+# also the folder label "visa-bench-server".
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -LE '^bench$$'
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L '^bench$$'

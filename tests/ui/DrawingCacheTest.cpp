@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "RelayPanelFixture.h"
 #include "UiTestSupport.h"
 #include "framework/Dialog.h"
 #include "ui/CPan1Dlg.h"
@@ -15,38 +16,13 @@ namespace {
 
 namespace t = fw::testing;
 
-fw::Point Centre(const fw::Rect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-ChannelLabels Labels(const char* com, const char* nc, const char* no)
-{
-    ChannelLabels l{};
-    std::strncpy(l.com, com, 7);
-    std::strncpy(l.nc, nc, 7);
-    std::strncpy(l.no, no, 7);
-    return l;
-}
-
-class PanelClicks : public testing::Test {
+class PanelClicks : public RelayPanelFixture {
 protected:
     void SetUp() override
     {
-        t::EnsureApplication();
-        frame = std::make_unique<TestFrame>();
-        dialog = new CPan1Dlg(*frame, world.panel, world.context);  // deletes itself with its window
-        world.panel.m_pWnd = dialog;
-        t::ProcessEvents();
+        RelayPanelFixture::SetUp();
+        Open();
     }
-    void TearDown() override
-    {
-        if (dialog && dialog->IsWindow())
-            dialog->DestroyWindow();
-    }
-    RelayWorld world;
-    std::unique_ptr<TestFrame> frame;
-    CPan1Dlg* dialog = nullptr;
 };
 
 // A repaint of one control never repaints its parent or its siblings.

@@ -124,15 +124,6 @@ TEST_F(RatioTwo, TextDisplayEdgesAreTwoDevicePixelsWide)
     EXPECT_EQ(At(img, 100, 40), kBlue);
 }
 
-ChannelLabels Labels(const char* com, const char* nc, const char* no)
-{
-    ChannelLabels l{};
-    std::strncpy(l.com, com, 7);
-    std::strncpy(l.nc, nc, 7);
-    std::strncpy(l.no, no, 7);
-    return l;
-}
-
 // The relay button's geometry is the logical one; its contacts are drawn
 // at their logical pixels, its labels at the finer resolution.
 TEST_F(RatioTwo, RelayButtonKeepsItsGeometryAndDrawsCrisply)

@@ -34,20 +34,6 @@ public:
     HostDialog() : fw::CDialog(kDialog) {}
 };
 
-fw::Point Centre(const fw::Rect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-ChannelLabels Labels(const char* com, const char* nc, const char* no)
-{
-    ChannelLabels l{};
-    std::strncpy(l.com, com, 7);
-    std::strncpy(l.nc, nc, 7);
-    std::strncpy(l.no, no, 7);
-    return l;
-}
-
 class FocusedRelay : public testing::Test {
 protected:
     void SetUp() override

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "RelayPanelFixture.h"
 #include "UiTestSupport.h"
 #include "framework/Keys.h"
 #include "framework/ScrollBar.h"
@@ -18,34 +19,24 @@ namespace {
 
 using Key = fw::testing::Key;
 
-class RelayPanelKeys : public testing::Test {
+class RelayPanelKeys : public RelayPanelFixture {
 protected:
     void SetUp() override
     {
-        fw::testing::EnsureApplication();
-        frame = std::make_unique<TestFrame>();
+        RelayPanelFixture::SetUp();
         for (int n = 0; n < 64; ++n)
             world.panel.m_nState[std::size_t(n)] = n % 3 == 0 ? 1 : 0;
     }
+    // Opens the panel on this bank, in the active window.
     void Open(int bank = 0)
     {
         world.panel.m_nBank = bank;
-        dialog = new CPan1Dlg(*frame, world.panel, world.context);  // deletes itself with its window
-        world.panel.m_pWnd = dialog;
+        RelayPanelFixture::Open();
         ASSERT_TRUE(fw::testing::Activate(*frame));
         fw::testing::ProcessEvents();
     }
-    void TearDown() override
-    {
-        if (dialog && dialog->IsWindow())
-            dialog->DestroyWindow();
-    }
     int Focused() { return fw::testing::FocusedItemId(*dialog); }
     int RelayId(int position) { return res::IDC_RELAY[position]; }
-
-    RelayWorld world;
-    std::unique_ptr<TestFrame> frame;
-    CPan1Dlg* dialog = nullptr;
 };
 
 TEST_F(RelayPanelKeys, OpensWithTheFocusOnTheFirstRelay)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "RelayPanelFixture.h"
 #include "UiTestSupport.h"
 #include "framework/ScrollBar.h"
 #include "framework/WinApp.h"
@@ -12,26 +13,13 @@
 
 namespace {
 
-class RelayPanel : public testing::Test {
+class RelayPanel : public RelayPanelFixture {
 protected:
     void SetUp() override
     {
-        fw::testing::EnsureApplication();
-        frame = std::make_unique<TestFrame>();
+        RelayPanelFixture::SetUp();
         for (int n = 0; n < 64; ++n)
             world.panel.m_nState[std::size_t(n)] = n % 3 == 0 ? 1 : 0;
-    }
-    CPan1Dlg& Open()
-    {
-        dialog = new CPan1Dlg(*frame, world.panel, world.context);  // deletes itself with its window
-        world.panel.m_pWnd = dialog;
-        fw::testing::ProcessEvents();
-        return *dialog;
-    }
-    void TearDown() override
-    {
-        if (dialog && dialog->IsWindow())
-            dialog->DestroyWindow();
     }
     void ExpectBankShown(int bank)
     {
@@ -43,10 +31,6 @@ protected:
             EXPECT_EQ(dialog->m_pRelay[i]->m_strCom, "Com  " + std::to_string(n));
         }
     }
-
-    RelayWorld world;
-    std::unique_ptr<TestFrame> frame;
-    CPan1Dlg* dialog = nullptr;
 };
 
 TEST_F(RelayPanel, OpensOnTheModelsBankAndFitsTheFrame)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "RelayPanelFixture.h"
 #include "UiTestSupport.h"
 #include "framework/ControlFontChoice.h"
 #include "framework/Dialog.h"
@@ -35,15 +36,6 @@ constexpr fw::ControlTemplate kButtonOnly[] = {
     {500, fw::ControlKind::OwnerDrawButton, 0, 0, 75, 24, "", fw::WS_TABSTOP},
 };
 constexpr fw::DialogTemplate kButtonDialog{910, fw::WS_CHILD | fw::WS_VISIBLE, 0, 0, 80, 30, "", "", 8, kButtonOnly};
-
-ChannelLabels Labels(const char* com, const char* nc, const char* no)
-{
-    ChannelLabels l{};
-    std::strncpy(l.com, com, 7);
-    std::strncpy(l.nc, nc, 7);
-    std::strncpy(l.no, no, 7);
-    return l;
-}
 
 struct LabelCase {
     const char* name;
@@ -340,12 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // The relay panel with labels as long as the label file allows.
-class RelayPanelLabels : public testing::Test {
+class RelayPanelLabels : public RelayPanelFixture {
 protected:
     void SetUp() override
     {
-        t::EnsureApplication();
-        frame = std::make_unique<TestFrame>();
+        RelayPanelFixture::SetUp();
         world.panel.m_labels[0] = Labels("Heater1", "Standby", "Running");
         world.panel.m_labels[1] = Labels("Valve12", "Closed", "Opened");
         world.panel.m_labels[2] = Labels("MAINPWR", "DISABLE", "ENABLED");
@@ -355,18 +346,8 @@ protected:
         world.instr.address = "GPIB-VXI0::72::INSTR";
         world.instr.slot = 5;
         world.instr.logicalAddress = 72;
-        dialog = new CPan1Dlg(*frame, world.panel, world.context);  // deletes itself with its window
-        world.panel.m_pWnd = dialog;
-        t::ProcessEvents();
+        Open();
     }
-    void TearDown() override
-    {
-        if (dialog && dialog->IsWindow())
-            dialog->DestroyWindow();
-    }
-    RelayWorld world;
-    std::unique_ptr<TestFrame> frame;
-    CPan1Dlg* dialog = nullptr;
 };
 
 // The logo control is taller than its bitmap: the rows below it are the

@@ -1,8 +1,9 @@
 #pragma once
 // Shared pieces of the window tests: a module that records its calls and
-// fails on demand, a panel host, a frame to hold panels, and the relay
-// model with its context.
+// fails on demand, a panel host, a frame to hold panels, the relay model
+// with its context, and small builders of labels and click points.
 #include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "FakeUserInterface.h"
 #include "framework/FrameWnd.h"
+#include "framework/Rect.h"
 #include "framework/TestDriver.h"
 #include "framework/UserException.h"
 #include "framework/WindowStyles.h"
@@ -130,3 +132,19 @@ struct RelayWorld {
                          },
                          fw::RGB(0, 255, 0)};
 };
+
+// The three labels of one channel, each cut to the seven characters a
+// label holds.
+inline ChannelLabels Labels(const char* com, const char* nc, const char* no)
+{
+    ChannelLabels l{};
+    std::strncpy(l.com, com, 7);
+    std::strncpy(l.nc, nc, 7);
+    std::strncpy(l.no, no, 7);
+    return l;
+}
+
+inline fw::Point Centre(const fw::Rect& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
