@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -28,7 +29,9 @@ constexpr long kMinOpens = 50000;
 
 std::string WriteBench(long resources)
 {
-    const std::string path = "/tmp/visa_lookup_" + std::to_string(getpid()) + "_" + std::to_string(resources) + ".yaml";
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("visa_lookup_" + std::to_string(getpid()) + "_" + std::to_string(resources) + ".yaml"))
+                                 .string();
     std::ofstream out(path);
     out << "resources:\n";
     for (long i = 0; i < resources; ++i)

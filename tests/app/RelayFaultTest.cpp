@@ -14,6 +14,7 @@
 
 #include "AppFixture.h"
 #include "ChildRun.h"
+#include "ScratchDir.h"
 #include "framework/TestDriver.h"
 #include "model/CPan1Obj.h"
 #include "res/CommandIds.h"
@@ -147,19 +148,13 @@ class RelayFaults : public testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/cvs_relay_faults_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        m_dump = m_dir + "/state.yaml";
+        ASSERT_FALSE(m_dir.Path().empty());
+        m_dump = (m_dir.Path() / "state.yaml").string();
         setenv("VISA_SIM_STATE", m_dump.c_str(), 1);
     }
-    void TearDown() override
-    {
-        unlink(m_dump.c_str());
-        rmdir(m_dir.c_str());
-        unsetenv("VISA_SIM_STATE");
-    }
-    std::string m_dir, m_dump;
+    void TearDown() override { unsetenv("VISA_SIM_STATE"); }
+    ScratchDir m_dir;
+    std::string m_dump;
 };
 
 TEST_P(RelayFaults, LeaveNoDisagreementUnmarked)

@@ -148,12 +148,7 @@ close_message_box() {
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   shot "$name"
   xdotool key Return
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^CV R7316 SFP\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "e2e: message box did not close" >&2
-  return 1
+  wait_gone "CV R7316 SFP"
 }
 
 wait_exit() {
@@ -206,18 +201,16 @@ click_panel() {
   xdotool mousemove $((x + px)) $((y + menu + py)) sleep 0.05 click 1
 }
 
-click_relay_no() {
-  local id=$1 pos=$2 bx by
+# Clicks a contact of the relay at a position: the NC and NO contacts sit
+# one above the other at the button's right.
+click_relay_contact() {
+  local id=$1 pos=$2 dy=$3 bx by
   read -r bx by < <(relay_button_origin "$pos")
-  click_panel "$id" $((bx + NO_CONTACT_DX)) $((by + NO_CONTACT_DY))
+  click_panel "$id" $((bx + NO_CONTACT_DX)) $((by + dy))
   sleep 0.3
 }
-click_relay_nc() {
-  local id=$1 pos=$2 bx by
-  read -r bx by < <(relay_button_origin "$pos")
-  click_panel "$id" $((bx + NO_CONTACT_DX)) $((by + NC_CONTACT_DY))
-  sleep 0.3
-}
+click_relay_no() { click_relay_contact "$1" "$2" "$NO_CONTACT_DY"; }
+click_relay_nc() { click_relay_contact "$1" "$2" "$NC_CONTACT_DY"; }
 
 # The colour "r,g,b" of a screenshot's pixel at a point of a relay button
 # (button coordinates), for the window as it is now.
@@ -236,3 +229,21 @@ relay_pixel() {
 NO_CONTACT_DX=84
 NO_CONTACT_DY=26
 NC_CONTACT_DY=11
+
+# The relays a card holds closed in a state dump (VISA_SIM_STATE), as
+# "103,106" (nothing: none); a card of a switchbox is chosen by its number.
+closed_relays() {
+  local state=$1 resource=$2 card=${3:-}
+  python3 - "$state" "$resource" "$card" <<'PY'
+import re, sys
+path, resource, card = sys.argv[1:]
+text = open(path).read()
+entry = re.compile(r"- resource: (\S+)\n\s+card_number: (\d+)\n\s+closed: \[([^\]]*)\]")
+for name, number, closed in entry.findall(text):
+    if name == resource and card in ("", number):
+        print(closed.replace(" ", ""))
+        sys.exit(0)
+sys.exit(f"{path}: no card {resource} {card} in the state dump:\n{text}")
+PY
+}
+

@@ -112,16 +112,11 @@ wait_exit
 
 # The card that was chosen now holds channels 103, 106, 141 and 158
 # closed, nothing else.
-python3 - "$ART/state.yaml" <<'PY'
-import re, sys
-text = open(sys.argv[1]).read()
-cards = re.split(r"\n  - ", text)
-chosen = [c for c in cards if "GPIB-VXI0::80::INSTR" in c]
-other = [c for c in cards if "GPIB-VXI0::72::INSTR" in c]
-assert chosen and other, text
-closed = re.search(r"closed: \[([^\]]*)\]", chosen[0]).group(1).replace(" ", "")
-assert closed == "103,106,141,158", "chosen card holds " + closed
-assert re.search(r"closed: \[\]", other[0]), "the other card was switched"
-print("e2e: state dump shows channels 103, 106, 141 and 158 closed on the chosen card")
-PY
+chosen=$(closed_relays "$ART/state.yaml" GPIB-VXI0::80::INSTR)
+other=$(closed_relays "$ART/state.yaml" GPIB-VXI0::72::INSTR)
+if [ "$chosen" != 103,106,141,158 ] || [ -n "$other" ]; then
+  echo "e2e: the chosen card holds '$chosen' closed, the other '$other'" >&2
+  exit 1
+fi
+echo "e2e: state dump shows channels 103, 106, 141 and 158 closed on the chosen card"
 echo "e2e: program exited cleanly; screenshots in $ART"

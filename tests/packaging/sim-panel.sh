@@ -43,12 +43,9 @@ system_menu "$main" x
 wait_exit
 
 # Relay 3 of bank 0 on card 1 is channel 103.
-python3 - "$ART/state.yaml" <<'PY'
-import re, sys
-text = open(sys.argv[1]).read()
-card = re.search(r"resource: GPIB-VXI0::72::INSTR\n(?:    .*\n)*", text)
-assert card, "no built-in card in the state dump:\n" + text
-closed = re.search(r"closed: \[([^\]]*)\]", card.group(0)).group(1).replace(" ", "")
-assert closed == "103", "the built-in card holds " + (closed or "nothing") + " closed"
-print("sim: the packaged panel closed channel 103 on the built-in card")
-PY
+closed=$(closed_relays "$ART/state.yaml" GPIB-VXI0::72::INSTR)
+if [ "$closed" != 103 ]; then
+  echo "sim: the built-in card holds '${closed:-nothing}' closed, not 103" >&2
+  exit 1
+fi
+echo "sim: the packaged panel closed channel 103 on the built-in card"

@@ -21,8 +21,8 @@ class TempDir {
 public:
     TempDir()
     {
-        char pattern[] = "/tmp/visa_files_XXXXXX";
-        m_path = mkdtemp(pattern) ? pattern : "";
+        std::string pattern = (fs::temp_directory_path() / "visa-files-XXXXXX").string();
+        m_path = mkdtemp(pattern.data()) ? pattern : "";
     }
     ~TempDir()
     {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -49,9 +50,9 @@ std::string ReadFile(const std::string& path)
 
 TEST(StateDump, WrittenAtUnload)
 {
-    char dir[] = "/tmp/visa_state_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string path = std::string(dir) + "/state.yaml";
+    std::string dir = (std::filesystem::temp_directory_path() / "visa-state-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/state.yaml";
     setenv("VISA_SIM_STATE", path.c_str(), 1);
     unsetenv("VISA_SIM_BENCH");  // the built-in bench
     {
@@ -87,7 +88,7 @@ TEST(StateDump, WrittenAtUnload)
     }
     EXPECT_NE(ReadFile(path).find("closed: []"), std::string::npos);
     unlink(path.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 }  // namespace

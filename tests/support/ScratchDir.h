@@ -9,7 +9,7 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cvs-model-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "cvs-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()))
             m_path = pattern;
     }
