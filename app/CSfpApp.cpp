@@ -8,6 +8,7 @@
 #include "framework/WindowIcon.h"
 #include "model/CPan1Obj.h"
 #include "model/DefaultLabelFile.h"
+#include "model/ReadLabelFile.h"
 #include "model/CStatObj.h"
 #include "res/ProgramIcon.h"
 #include "ui/CPan1Dlg.h"
@@ -69,7 +70,12 @@ void CSfpApp::CreatePanels()
 {
     m_context = std::make_unique<PanelContext>(
         PanelContext{*m_pInstr, m_panels, *m_ui, [this] { RepaintShownPanel(); }, m_conn.m_crInstr});
-    auto relay = std::make_unique<CPan1Obj>(*this, m_pInstr->GetLabelFileName(), m_pInstr->GetAddressText());
+    const std::string labelFile = m_pInstr->GetLabelFileName();
+    auto relay = std::make_unique<CPan1Obj>(*this, labelFile, m_pInstr->GetAddressText());
+    // A label file that is not read leaves the defaults without a word, so
+    // /d at least says why.
+    const auto problem = LabelFileProblem(labelFile);
+    m_log.Line("label file \"" + labelFile + "\" " + (problem ? "not read: " + *problem : std::string("read")));
     m_panels.AddTail(relay.get());
     m_panelObjects.push_back(std::move(relay));
     auto status = std::make_unique<CStatObj>(*this);

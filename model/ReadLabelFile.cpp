@@ -1,6 +1,10 @@
 #include "model/ReadLabelFile.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -40,10 +44,35 @@ private:
 
 }  // namespace
 
+std::optional<std::string> LabelFileProblem(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    if (fileName.empty())
+        return "no file name";
+    std::error_code ec;
+    const fs::file_status status = fs::status(fileName, ec);
+    if (status.type() == fs::file_type::not_found)
+        return std::strerror(ENOENT);
+    if (ec)
+        return ec.message();
+    switch (status.type()) {
+    case fs::file_type::regular:
+        break;
+    case fs::file_type::directory:
+        return "a directory, not a regular file";
+    case fs::file_type::fifo:
+        return "a FIFO, not a regular file";
+    default:
+        return "not a regular file";
+    }
+    if (::access(fileName.c_str(), R_OK) != 0)
+        return std::strerror(errno);
+    return std::nullopt;
+}
+
 void ReadLabelFile(const std::string& fileName, const std::string& addressText, ChannelLabelTable& labels)
 {
-    std::error_code ec;
-    if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec))
+    if (LabelFileProblem(fileName))
         return;
     std::ifstream in(fileName, std::ios::binary);
     if (!in)

@@ -4,8 +4,14 @@
 // or a device is treated as missing, so start-up never blocks on one); it is
 // read in text mode (a CR before an LF is dropped) and in chunks. Whatever
 // cannot be opened or read leaves the labels as they are; nothing is reported.
+#include <optional>
 #include <string>
 
 #include "model/ChannelLabels.h"
 
 void ReadLabelFile(const std::string& fileName, const std::string& addressText, ChannelLabelTable& labels);
+
+// Why ReadLabelFile would read nothing of `fileName` ("No such file or
+// directory", "a directory, not a regular file", ...), or nothing when it
+// can read the file.
+std::optional<std::string> LabelFileProblem(const std::string& fileName);

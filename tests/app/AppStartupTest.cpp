@@ -74,7 +74,8 @@ TEST_F(AppStartup, QtTakesNoArgument)
 }
 
 // A label path beginning with /r resets nothing, and /d tells which
-// libraries were loaded from where and that the panel is live.
+// libraries were loaded from where, that the panel is live, and why the
+// label file left the default labels.
 TEST_F(AppStartup, DebugTellsWhatStartUpDidOnTheBuiltInBench)
 {
     StartLive({"/d", "/l", "/run/media/usb/rack.lbl"});
@@ -87,8 +88,9 @@ TEST_F(AppStartup, DebugTellsWhatStartUpDidOnTheBuiltInBench)
     EXPECT_TRUE(has("cvs7316: loaded libvisa.so from " CVS_LIB_DIR "/libvisa.so"));
     EXPECT_TRUE(has("cvs7316: loaded cvr7316_32.so from " CVS_LIB_DIR "/cvr7316_32.so"));
     EXPECT_TRUE(has("cvs7316: cvr7316_init \"GPIB-VXI0::72::INSTR\" with reset off returned 0x00000000"));
-    EXPECT_EQ(said.back(), "cvs7316: card chosen: \"GPIB-VXI0::72::INSTR\", card number 1, slot 5, logical address "
-                           "72, interface GPIB-VXI (3); panel live");
+    EXPECT_TRUE(has("cvs7316: card chosen: \"GPIB-VXI0::72::INSTR\", card number 1, slot 5, logical address 72, "
+                    "interface GPIB-VXI (3); panel live"));
+    EXPECT_EQ(said.back(), "cvs7316: label file \"/run/media/usb/rack.lbl\" not read: No such file or directory");
 }
 
 TEST_F(AppStartup, WithoutDebugNothingIsSaid)

@@ -38,6 +38,7 @@ struct FileCase {
     std::function<std::string(const std::filesystem::path& dir)> make;
     std::string address;
     std::vector<ChannelExpect> changed;
+    const char* problem = nullptr;  // why the file is not read, as /d says it
 };
 
 const FileCase kCases[] = {
@@ -55,9 +56,13 @@ const FileCase kCases[] = {
      [](auto&) { return (kFixtures / "lone-cr.lbl").string(); },
      "Addr Unknown",
      {{2, "kept", "NC", "NO"}}},
-    {"MissingFile", [](auto&) { return (kFixtures / "missing.lbl").string(); }, "Addr Unknown", {}},
-    {"EmptyName", [](auto&) { return std::string(); }, "Addr Unknown", {}},
-    {"Directory", [](auto&) { return kFixtures.string(); }, "Addr Unknown", {}},
+    {"MissingFile",
+     [](auto&) { return (kFixtures / "missing.lbl").string(); },
+     "Addr Unknown",
+     {},
+     "No such file or directory"},
+    {"EmptyName", [](auto&) { return std::string(); }, "Addr Unknown", {}, "no file name"},
+    {"Directory", [](auto&) { return kFixtures.string(); }, "Addr Unknown", {}, "a directory, not a regular file"},
     {"EmptyFile",
      [](const std::filesystem::path& dir) {
          WriteFile(dir / "empty.lbl", "");
@@ -105,8 +110,10 @@ TEST_P(LabelFile, ReadsWhatItCanAndOtherwiseKeepsTheDefaults)
     ScratchDir dir;
     ASSERT_FALSE(dir.Path().empty());
     ChannelLabelTable labels = Defaults();
-    ReadLabelFile(c.make(dir.Path()), c.address, labels);
+    const std::string name = c.make(dir.Path());
+    ReadLabelFile(name, c.address, labels);
     ExpectLabels(labels, c.changed);
+    EXPECT_EQ(LabelFileProblem(name), c.problem ? std::optional<std::string>(c.problem) : std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LabelFile, testing::ValuesIn(kCases),
@@ -204,6 +211,7 @@ TEST(LabelFileFifo, IsTreatedAsMissingWithoutBlocking)
     reading.wait();
     EXPECT_TRUE(finished) << "reading a FIFO blocked";
     ExpectLabels(labels, {});
+    EXPECT_EQ(LabelFileProblem(fifo.string()), "a FIFO, not a regular file");
 }
 
 // A CR with no LF after it must survive a chunk boundary: the lone CR is
