@@ -135,8 +135,9 @@ void CInstrFinder::SearchAndConnect()
             break;  // the list ended early: nothing more to probe
         }
         desc[VI_FIND_BUFLEN - 1] = '\0';
-        const ProbeResult probe = ProbeResource(m_visa, m_rm.Get(), desc, noIdent);
-        m_log.Line("resource " + Quoted(desc) + (probe.accepted ? " taken: " : " skipped: ") + probe.why);
+        const ProbeResult probe = ProbeResource(m_visa, m_rm.Get(), desc, noIdent, m_log.On());
+        m_log.LineFrom(
+            [&] { return "resource " + Quoted(desc) + (probe.accepted ? " taken: " : " skipped: ") + probe.why; });
         if (probe.accepted)
             candidates.emplace_back(desc);
         highCard = highCard || probe.highCard;

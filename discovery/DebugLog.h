@@ -15,6 +15,14 @@ public:
     bool On() const { return m_out != nullptr; }
     // "cvs7316: " + text, one line, flushed so it shows before a dialog does.
     void Line(const std::string& text) const;
+    // The same with the text made by makeText(), called only when the log
+    // is on: for lines told once per resource, which cost nothing then.
+    template <class MakeText>
+    void LineFrom(const MakeText& makeText) const
+    {
+        if (m_out)
+            Line(makeText());
+    }
 
 private:
     std::ostream* m_out = nullptr;
