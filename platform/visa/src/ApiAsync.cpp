@@ -55,6 +55,7 @@ ViStatus Queue(const std::shared_ptr<Session>& s, ViBuf buffer, const char* oper
             g_waiting.erase({s->id, id});
             aborted = g_aborted.erase({s->id, id}) > 0;
         }
+        std::unique_lock job(s->asyncJob);
         std::unique_lock io(s->io);
         {
             std::lock_guard lock(s->mutex);
@@ -73,6 +74,7 @@ ViStatus Queue(const std::shared_ptr<Session>& s, ViBuf buffer, const char* oper
             record.returnCount = count;
         }
         io.unlock();
+        job.unlock();
         Deliver(s, record);
     });
     return VI_SUCCESS;

@@ -57,8 +57,9 @@ struct Session {
     const ViSession id;
     const ViSession owner;  // the resource manager of an instrument or find list
 
-    std::mutex io;     // one message transfer at a time; taken before `mutex`
-    std::mutex mutex;  // guards everything below
+    std::mutex asyncJob;  // held by a running asynchronous transfer; taken before `io`
+    std::mutex io;        // one message transfer at a time; taken before `mutex`
+    std::mutex mutex;     // guards everything below
     ViAttrState userData = 0;
     bool closed = false;  // asynchronous jobs still queued for it end aborted
 

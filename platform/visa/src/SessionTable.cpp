@@ -30,16 +30,16 @@ void Closing(Session& session)
         std::lock_guard lock(session.mutex);
         session.closed = true;
     }
-    // A transfer running on the session (an asynchronous one) ends first,
-    // so nothing writes into the caller's buffer after the close.
-    {
-        std::lock_guard io(session.io);
-    }
     if (session.device)
         session.device->Locks().Release(session.id);
     else if (session.lan) {
         Library::Instance().LanLocks(session.lan->Name().Canonical()).Release(session.id);
         session.lan->Abort();  // a call still waiting on the network ends now
+    }
+    // An asynchronous transfer running on the session ends first, so
+    // nothing writes into the caller's buffer after the close.
+    {
+        std::lock_guard job(session.asyncJob);
     }
     std::lock_guard lock(session.mutex);
     for (EventChannel* channel : {&session.serviceRequests, &session.completions, &session.exceptions}) {
