@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>

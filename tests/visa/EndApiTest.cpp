@@ -147,8 +147,8 @@ protected:
     void SetUp() override
     {
         VisaApiTest::SetUp();
-        char pattern[] = "/tmp/visa_transfer_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "visa_transfer_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         m_vi = Open(kResource);
     }
