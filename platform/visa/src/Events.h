@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -35,7 +36,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_posted;
-    std::deque<std::function<void()>> m_calls;
+    // A list holds no storage once empty: the library is never destroyed,
+    // and what an idle queue kept would be lost when it is unloaded.
+    std::list<std::function<void()>> m_calls;
     bool m_stopping = false;
     std::thread m_thread;
 };

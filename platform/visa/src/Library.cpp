@@ -128,6 +128,8 @@ void Library::Release()
         device->SetServiceRequestHandler({});
     std::vector<std::shared_ptr<SimDevice>>().swap(m_devices);  // frees the storage too
     decltype(m_byName)().swap(m_byName);
+    decltype(m_lanLocks)().swap(m_lanLocks);
+    decltype(m_lanNames)().swap(m_lanNames);
 }
 
 // At unload (dlclose of the last reference, or process exit).

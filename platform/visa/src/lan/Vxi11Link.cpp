@@ -239,7 +239,8 @@ ViStatus Vxi11Link::Read(ViByte* data, ViUInt32 count, const IoSetup& io, ViUInt
         if (status != VI_SUCCESS)
             return status;
         const ViUInt32 n = std::min<ViUInt32>(resp.data.data_len, count - got);
-        std::memcpy(data + got, resp.data.data_val, n);
+        if (n > 0)  // an empty reply comes with no buffer at all
+            std::memcpy(data + got, resp.data.data_val, n);
         got += n;
         const long error = resp.error;
         const long reason = resp.reason;
