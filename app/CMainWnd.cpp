@@ -162,9 +162,8 @@ void CMainWnd::OnReadRelays()
         return;
     fw::WaitCursor wait(m_app.Ui());
     // The same read-back a failed or verified click runs; it reports its
-    // own failure.
-    if (ReadBackRelays(*m_app.m_pInstr, m_app.Ui(), *panel) == ReadBack::Failed)
-        return;
+    // own failure, after which relays nobody knows are drawn unknown.
+    ReadBackRelays(*m_app.m_pInstr, m_app.Ui(), *panel);
     m_app.RepaintShownPanel();
 }
 

@@ -64,3 +64,19 @@ void CPan1Obj::MarkAllUnread()
     keep.fill(-1);  // every state kept; the window takes the new looks
     SetStates(keep);
 }
+
+bool CPan1Obj::CardNotRead()
+{
+    bool changed = false;
+    for (RelayCheck& check : m_check) {
+        const RelayLook before = check.Look();
+        check.CardNotRead();
+        changed = changed || check.Look() != before;
+    }
+    if (changed) {
+        RelayStates keep;
+        keep.fill(-1);  // every state kept; the window takes the new looks
+        SetStates(keep);
+    }
+    return changed;
+}

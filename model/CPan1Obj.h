@@ -34,6 +34,10 @@ public:
     void MarkUnread(int index);
     // The same for a switch of the whole card; refreshes the open window.
     void MarkAllUnread();
+    // Any read-back failed: every relay neither read nor commanded without
+    // error is unknown (RelayCheck::CardNotRead). Refreshes the open window
+    // and returns true when a look changed.
+    bool CardNotRead();
 
     RelayStates m_nState{};                           // by channel index: 0 open, 1 closed; what the panel shows
     std::array<RelayCheck, kChannelCount> m_check{};  // by channel index

@@ -7,7 +7,7 @@
 enum class RelayLook {
     Normal,    // the state shown is the card's, as far as anyone knows
     Mismatch,  // the card reported another state than the one commanded
-    Unknown,   // a switch failed and the card's state could not be read back
+    Unknown,   // the card's state could not be read back and nothing else tells it
 };
 
 struct RelayCheck {
@@ -15,6 +15,7 @@ struct RelayCheck {
     std::int32_t reported = -1;   // 0 open, 1 closed, -1 never read back
     bool mismatch = false;        // the last report disagreed and no command has agreed with it since
     bool unread = false;          // in doubt until a read-back succeeds
+    bool unseen = false;          // a read-back failed before the relay was ever read or commanded
 
     // A command the card took without error. Returns the state to show:
     // while an earlier report still disagrees, that report, so the panel
@@ -24,6 +25,14 @@ struct RelayCheck {
     std::int32_t Reported(std::int32_t state);
     // A switch failed and so did the read-back after it.
     void ReadBackFailed() { unread = true; }
+    // Any read-back of the card failed. A relay never read nor commanded
+    // without error has no known state; a command or a read-back gives it
+    // one.
+    void CardNotRead()
+    {
+        if (commanded < 0 && reported < 0)
+            unseen = true;
+    }
 
     RelayLook Look() const;
     friend bool operator==(const RelayCheck&, const RelayCheck&) = default;

@@ -18,7 +18,7 @@ constexpr fw::StringEntry kEntries[] = {
     {IDS_NO_VISA, "Could not find VISA.DLL.  Creating non live panel."},
     {IDS_RM_FAILED, "Open of default RM failed, creating non live panel."},
     {IDS_NOT_FOUND, "Did not find instrument.  Creating non live panel."},
-    {IDS_RELAY_UNKNOWN, "State unknown: the card could not be read after a failed switch"},
+    {IDS_RELAY_UNKNOWN, "State unknown: the card could not be read"},
     {IDS_CLOSED_REPORTED_OPEN, "Commanded closed, card reports open"},
     {IDS_OPEN_REPORTED_CLOSED, "Commanded open, card reports closed"},
     {IDS_MAIN_TITLE, "CV R7316A"},

@@ -13,11 +13,17 @@ ReadBack ReadBackRelays(CInstr& instr, fw::UserInterface& ui, CPan1Obj& panel)
         instr.QueryClosedChannels(reply);
     } catch (const fw::CUserException&) {
         ReportInstrError(instr, ui, instr.GetLastStatus());
+        panel.CardNotRead();
         return ReadBack::Failed;
     }
     RelayStates states{};
-    if (!ParseClosedFlags(reply, states))
+    if (!ParseClosedFlags(reply, states)) {
+        // The module without a card has nothing to tell; a card that
+        // answers too little was not read.
+        if (instr.IsAttached())
+            panel.CardNotRead();
         return ReadBack::Short;
+    }
     panel.SetReportedStates(states);
     return ReadBack::Applied;
 }

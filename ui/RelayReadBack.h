@@ -7,11 +7,13 @@
 
 enum class ReadBack {
     Applied,  // the whole card's flags came back and the model holds them
-    Short,    // a reply too short for 64 flags (the non-live module's empty one): model unchanged
-    Failed,   // the module call failed and was reported: model unchanged
+    Short,    // a reply too short for 64 flags (the non-live module's empty one): states unchanged
+    Failed,   // the module call failed and was reported: states unchanged
 };
 
 // QueryClosedChannels; a reply of at least 127 characters sets every relay
 // ('1' at 2 x n closed, anything else open) through SetReportedStates. A
-// failure is reported with ReportInstrError. The caller repaints.
+// failure is reported with ReportInstrError. A failure, or a short reply
+// from a card the module is attached to, leaves every relay that was never
+// read nor commanded unknown (CPan1Obj::CardNotRead). The caller repaints.
 ReadBack ReadBackRelays(CInstr& instr, fw::UserInterface& ui, CPan1Obj& panel);

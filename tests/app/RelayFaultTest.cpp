@@ -23,13 +23,17 @@
 namespace {
 
 enum class Drawn { Open, Closed, Unknown };
-enum class Do { Close, Open, ReadRelays, Reset };
+enum class Do { Look, Close, Open, ReadRelays, Reset };  // Look: nothing, as start-up left it
 
 struct Step {
     Do action;
     std::vector<std::string> messages;  // the message boxes it shows
     Drawn drawn;
     RelayLook look;
+    // When checked: the relays drawn unknown on the whole card (model) and
+    // in the bank shown (pixels).
+    int unknownInCard = -1;
+    int unknownInBank = -1;
 };
 
 struct FaultCase {
@@ -91,6 +95,8 @@ struct Seen {
     RelayLook modelLook = RelayLook::Normal;
     int modelState = 0;
     bool redFrame = false;
+    int unknownInModel = 0;
+    int unknownDrawn = 0;  // buttons of the bank shown with no contact connected
 };
 
 // Runs the program on the case's card and works the steps; every
@@ -128,7 +134,7 @@ std::string RunSteps(const FaultCase& c)
         ui.messages.clear();
         if (step.action == Do::ReadRelays || step.action == Do::Reset)
             app->MainWnd()->OnCommand(step.action == Do::Reset ? res::ID_RESET : res::ID_READ_RELAYS);
-        else
+        else if (step.action != Do::Look)
             fw::testing::Click(button, Centre(step.action == Do::Close ? button.m_rcNo : button.m_rcNc));
         fw::testing::ProcessEvents();
         const auto img = fw::testing::Grab(button);
@@ -139,6 +145,13 @@ std::string RunSteps(const FaultCase& c)
             .Put(int(panel->m_check[3].Look()))
             .Put(panel->m_nState[3])
             .Put(img.Pixel(0, 20) == fw::RGB(255, 0, 0) ? 1 : 0);
+        int unknownInModel = 0;
+        for (const RelayCheck& check : panel->m_check)
+            unknownInModel += check.Look() == RelayLook::Unknown ? 1 : 0;
+        int unknownDrawn = 0;
+        for (const auto& other : dialog->m_pRelay)
+            unknownDrawn += DrawnState(fw::testing::Grab(*other), *other) == Drawn::Unknown ? 1 : 0;
+        out.Put(unknownInModel).Put(unknownDrawn);
     }
     app.reset();
     return out.Text();
@@ -181,6 +194,8 @@ TEST_P(RelayFaults, LeaveNoDisagreementUnmarked)
         seen.modelLook = RelayLook(in.Number());
         seen.modelState = int(in.Number());
         seen.redFrame = in.Number() != 0;
+        seen.unknownInModel = int(in.Number());
+        seen.unknownDrawn = int(in.Number());
         EXPECT_EQ(seen.messages, step.messages);
         EXPECT_EQ(seen.waitDepth, 0);
         EXPECT_EQ(seen.drawn, step.drawn);
@@ -190,6 +205,10 @@ TEST_P(RelayFaults, LeaveNoDisagreementUnmarked)
             EXPECT_EQ(seen.modelState, step.drawn == Drawn::Closed ? 1 : 0) << "the model shows what is drawn";
         }
         EXPECT_EQ(seen.redFrame, step.look == RelayLook::Mismatch);
+        if (step.unknownInCard >= 0) {
+            EXPECT_EQ(seen.unknownInModel, step.unknownInCard);
+            EXPECT_EQ(seen.unknownDrawn, step.unknownInBank) << "bank 0 as drawn";
+        }
     }
 
     const std::vector<int> closed = DumpedClosed(ReadFile(m_dump), c.resource);
@@ -273,7 +292,39 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {kTimeOut},
                   {{Do::Reset, {kTimeOut, kTimeOut}, Drawn::Unknown, Unknown}},
-                  {}}),
+                  {}},
+        // A card with a relay closed whose start-up read-back is lost: no
+        // relay is drawn open before the card has said so.
+        FaultCase{"StartUpReadBackLost",
+                  "GPIB-VXI0::88::INSTR",
+                  false,
+                  {kTimeOut},
+                  {{Do::Look, {}, Drawn::Unknown, Unknown, 64, 8},
+                   {Do::ReadRelays, {}, Drawn::Closed, Normal, 0, 0},
+                   {Do::Open, {}, Drawn::Open, Normal, 0, 0}},
+                  {110}},
+        // A card that never answers the read-back: a relay commanded without
+        // error shows what it was told and keeps it through the next
+        // failed read-back.
+        FaultCase{"StartUpReadBackRefused",
+                  "GPIB-VXI0::96::INSTR",
+                  false,
+                  {kTimeOut},
+                  {{Do::Look, {}, Drawn::Unknown, Unknown, 64, 8},
+                   {Do::ReadRelays, {kTimeOut}, Drawn::Unknown, Unknown, 64, 8},
+                   {Do::Open, {}, Drawn::Open, Normal, 63, 7},
+                   {Do::ReadRelays, {kTimeOut}, Drawn::Open, Normal, 63, 7}},
+                  {110}},
+        // Read back at start-up, a later Read Relays is lost: what the card
+        // said still stands.
+        FaultCase{"ReadRelaysLost",
+                  "GPIB-VXI0::104::INSTR",
+                  false,
+                  {},
+                  {{Do::Look, {}, Drawn::Closed, Normal, 0, 0},
+                   {Do::ReadRelays, {kTimeOut}, Drawn::Closed, Normal, 0, 0},
+                   {Do::ReadRelays, {}, Drawn::Closed, Normal, 0, 0}},
+                  {103, 110}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,7 +12,8 @@
 namespace {
 
 // "C1": commanded closed without error; "R0": the card reported open;
-// "F": a switch failed and so did the read-back after it.
+// "F": a switch failed and so did the read-back after it; "N": some
+// read-back of the card failed (start-up, Read Relays, verify).
 struct CheckCase {
     const char* name;
     std::vector<std::string> events;
@@ -33,8 +34,10 @@ TEST_P(RelayChecks, FollowCommandsAndReports)
             shown = check.Commanded(state);
         else if (e[0] == 'R')
             shown = check.Reported(state);
-        else
+        else if (e[0] == 'F')
             check.ReadBackFailed();
+        else
+            check.CardNotRead();
     }
     EXPECT_EQ(check.Look(), c.look);
     EXPECT_EQ(shown, c.shown);
@@ -42,21 +45,27 @@ TEST_P(RelayChecks, FollowCommandsAndReports)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RelayChecks,
-    testing::Values(CheckCase{"NothingKnown", {}, RelayLook::Normal, -1},
-                    CheckCase{"StartUpReadBackCommandsNothing", {"R1"}, RelayLook::Normal, 1},
-                    CheckCase{"ReportAgrees", {"C1", "R1"}, RelayLook::Normal, 1},
-                    CheckCase{"StuckOpenShowsTheCardsState", {"C1", "R0"}, RelayLook::Mismatch, 0},
-                    CheckCase{"StuckClosed", {"C0", "R1"}, RelayLook::Mismatch, 1},
-                    CheckCase{"CommandBackToTheReportClears", {"C1", "R0", "C0"}, RelayLook::Normal, 0},
-                    CheckCase{
-                        "RepeatedCommandKeepsTheMarkAndTheCardsState", {"C1", "R0", "C1"}, RelayLook::Mismatch, 0},
-                    CheckCase{"LaterAgreeingReportClears", {"C1", "R0", "R1"}, RelayLook::Normal, 1},
-                    CheckCase{"CommandAfterAnAgreeingReport", {"R0", "C1"}, RelayLook::Normal, 1},
-                    CheckCase{"FailedReadBackIsUnknown", {"C1", "F"}, RelayLook::Unknown, 1},
-                    CheckCase{"UnknownOutranksMismatch", {"C1", "R0", "F"}, RelayLook::Unknown, 0},
-                    CheckCase{"ACommandLeavesItUnknown", {"F", "C1"}, RelayLook::Unknown, 1},
-                    CheckCase{"AReadBackEndsUnknown", {"F", "R0"}, RelayLook::Normal, 0},
-                    CheckCase{"AReadBackAfterUnknownCanMismatch", {"C1", "F", "R0"}, RelayLook::Mismatch, 0}),
+    testing::Values(
+        CheckCase{"NothingKnown", {}, RelayLook::Normal, -1},
+        CheckCase{"StartUpReadBackCommandsNothing", {"R1"}, RelayLook::Normal, 1},
+        CheckCase{"ReportAgrees", {"C1", "R1"}, RelayLook::Normal, 1},
+        CheckCase{"StuckOpenShowsTheCardsState", {"C1", "R0"}, RelayLook::Mismatch, 0},
+        CheckCase{"StuckClosed", {"C0", "R1"}, RelayLook::Mismatch, 1},
+        CheckCase{"CommandBackToTheReportClears", {"C1", "R0", "C0"}, RelayLook::Normal, 0},
+        CheckCase{"RepeatedCommandKeepsTheMarkAndTheCardsState", {"C1", "R0", "C1"}, RelayLook::Mismatch, 0},
+        CheckCase{"LaterAgreeingReportClears", {"C1", "R0", "R1"}, RelayLook::Normal, 1},
+        CheckCase{"CommandAfterAnAgreeingReport", {"R0", "C1"}, RelayLook::Normal, 1},
+        CheckCase{"FailedReadBackIsUnknown", {"C1", "F"}, RelayLook::Unknown, 1},
+        CheckCase{"UnknownOutranksMismatch", {"C1", "R0", "F"}, RelayLook::Unknown, 0},
+        CheckCase{"ACommandLeavesItUnknown", {"F", "C1"}, RelayLook::Unknown, 1},
+        CheckCase{"AReadBackEndsUnknown", {"F", "R0"}, RelayLook::Normal, 0},
+        CheckCase{"AReadBackAfterUnknownCanMismatch", {"C1", "F", "R0"}, RelayLook::Mismatch, 0},
+        CheckCase{"FailedStartUpReadBackIsUnknown", {"N"}, RelayLook::Unknown, -1},
+        CheckCase{"ACommandGivesANeverReadRelayItsState", {"N", "C1"}, RelayLook::Normal, 1},
+        CheckCase{"ACommandedRelayKeepsItsStateWhenAReadFails", {"N", "C1", "N"}, RelayLook::Normal, 1},
+        CheckCase{"AReadRelayKeepsItsStateWhenAReadFails", {"R1", "N"}, RelayLook::Normal, 1},
+        CheckCase{"AReadBackEndsNeverRead", {"N", "N", "R1"}, RelayLook::Normal, 1},
+        CheckCase{"AFailedSwitchStaysUnknownThroughACommand", {"N", "F", "C1", "N"}, RelayLook::Unknown, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 RelayStates Filled(std::int32_t v)
@@ -105,6 +114,32 @@ TEST(RelayPanelChecks, UnreadRelayStaysUnknownUntilTheCardIsReadBack)
     panel.SetReportedStates(Filled(0));
     EXPECT_EQ(panel.m_check[5].Look(), RelayLook::Normal);
     EXPECT_EQ(panel.m_check[5].reported, 0);
+}
+
+TEST(RelayPanelChecks, FailedReadBackLeavesOnlyRelaysNobodyKnowsUnknown)
+{
+    FakePanelHost host;
+    CPan1Obj panel(host, "", "Addr Unknown");
+    panel.ShowPanel();
+    EXPECT_EQ(panel.RecordCommanded(3, 1), 1);
+    EXPECT_TRUE(panel.CardNotRead());
+    EXPECT_EQ(panel.m_check[3].Look(), RelayLook::Normal);
+    EXPECT_EQ(panel.m_nState[3], 1);
+    EXPECT_EQ(panel.m_check[4].Look(), RelayLook::Unknown);
+    ASSERT_EQ(host.relay.refreshes.size(), 1u);
+    EXPECT_EQ(host.relay.refreshes.back(), Filled(-1));  // new looks, no state changed
+
+    EXPECT_FALSE(panel.CardNotRead());  // nothing new: the window is left alone
+    EXPECT_EQ(host.relay.refreshes.size(), 1u);
+    RelayStates card{};
+    card[3] = 1;
+    card[4] = 1;
+    panel.SetReportedStates(card);
+    EXPECT_EQ(panel.m_check[4].Look(), RelayLook::Normal);
+    EXPECT_EQ(panel.m_nState, card);
+    EXPECT_FALSE(panel.CardNotRead());
+    EXPECT_EQ(panel.m_check[4].Look(), RelayLook::Normal);
+    panel.ClosePanel();
 }
 
 }  // namespace

@@ -434,7 +434,7 @@ TEST_P(RelayButtonChecks, ShowWhatTheCardReports)
     EXPECT_EQ(img.Pixel(110, 30), red ? fw::RGB(255, 0, 0) : fw::GetPanelColor(fw::kButtonHighlight));
 }
 
-const std::string kUnknownTip = "State unknown: the card could not be read after a failed switch";
+const std::string kUnknownTip = "State unknown: the card could not be read";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RelayButtonChecks,

@@ -247,7 +247,7 @@ TEST_F(FocusedRelay, RelayNobodyCouldReadIsToldUnknown)
     world.instr.failReadBackWith = VI_ERROR_TMO;
     fw::testing::Click(*button, Centre(button->m_rcNc));
     EXPECT_EQ(fw::testing::Accessible(*button).description,
-              "State unknown: the card could not be read after a failed switch");
+              "State unknown: the card could not be read");
 }
 
 }  // namespace

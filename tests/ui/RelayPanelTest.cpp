@@ -297,7 +297,7 @@ TEST_F(RelayPanel, ReadBackMarksTheButtonsOfTheBankShown)
     EXPECT_EQ(relay[2]->m_look, RelayLook::Normal);
     EXPECT_EQ(fw::testing::Grab(*relay[2]).Pixel(0, 20), fw::GetPanelColor(fw::kButtonShadow));
     EXPECT_EQ(relay[5]->m_look, RelayLook::Unknown);
-    EXPECT_EQ(relay[5]->GetToolTipText(), "State unknown: the card could not be read after a failed switch");
+    EXPECT_EQ(relay[5]->GetToolTipText(), "State unknown: the card could not be read");
     const auto unknown = fw::testing::Grab(*relay[5]);
     const fw::Rect nc = relay[5]->m_rcNc, no = relay[5]->m_rcNo;
     EXPECT_EQ(unknown.Pixel((nc.left + nc.right) / 2, (nc.top + nc.bottom) / 2), fw::RGB(0, 0, 255));
