@@ -246,8 +246,7 @@ TEST_F(FocusedRelay, RelayNobodyCouldReadIsToldUnknown)
     world.instr.failWith = VI_ERROR_TMO;
     world.instr.failReadBackWith = VI_ERROR_TMO;
     fw::testing::Click(*button, Centre(button->m_rcNc));
-    EXPECT_EQ(fw::testing::Accessible(*button).description,
-              "State unknown: the card could not be read");
+    EXPECT_EQ(fw::testing::Accessible(*button).description, "State unknown: the card could not be read");
 }
 
 }  // namespace
