@@ -30,11 +30,9 @@ bool SendsEnd(Session& s)
     return s.sendEnd;
 }
 
-}  // namespace
-
-extern "C" {
-
-static ViStatus viWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+// viWrite and viBufWrite: the same checks and count, another way of sending.
+template <typename Send>
+ViStatus WriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt, Send send)
 {
     if (retCnt)
         *retCnt = 0;
@@ -44,12 +42,41 @@ static ViStatus viWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt3
     if (!buf && cnt)
         return VI_ERROR_USER_BUF;
     std::lock_guard io(s->io);
-    const std::string_view bytes(reinterpret_cast<const char*>(buf), buf ? cnt : 0);
-    if (const ViStatus status = SendBytes(*s, bytes, SendsEnd(*s)); status != VI_SUCCESS)
+    if (const ViStatus status = send(*s, std::string_view(reinterpret_cast<const char*>(buf), buf ? cnt : 0));
+        status != VI_SUCCESS)
         return status;
     if (retCnt)
         *retCnt = cnt;
     return VI_SUCCESS;
+}
+
+// viRead and viBufRead: the same checks and count, another way of receiving.
+template <typename Receive>
+ViStatus ReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt, Receive receive)
+{
+    if (retCnt)
+        *retCnt = 0;
+    std::shared_ptr<Session> s;
+    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
+        return status;
+    if (!buf && cnt)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard io(s->io);
+    std::size_t got = 0;
+    const ViStatus status = receive(*s, reinterpret_cast<char*>(buf), cnt, got);
+    if (retCnt)
+        *retCnt = static_cast<ViUInt32>(got);
+    return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+static ViStatus viWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
+{
+    return WriteCall(vi, buf, cnt, retCnt,
+                     [](Session& s, std::string_view bytes) { return SendBytes(s, bytes, SendsEnd(s)); });
 }
 
 VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
@@ -59,19 +86,7 @@ VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 re
 
 static ViStatus viReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    if (retCnt)
-        *retCnt = 0;
-    std::shared_ptr<Session> s;
-    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
-        return status;
-    if (!buf && cnt)
-        return VI_ERROR_USER_BUF;
-    std::lock_guard io(s->io);
-    std::size_t got = 0;
-    const ViStatus status = ReceiveBytes(*s, reinterpret_cast<char*>(buf), cnt, got);
-    if (retCnt)
-        *retCnt = static_cast<ViUInt32>(got);
-    return status;
+    return ReadCall(vi, buf, cnt, retCnt, ReceiveBytes);
 }
 
 VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
@@ -81,20 +96,7 @@ VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 
 static ViStatus viBufWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    if (retCnt)
-        *retCnt = 0;
-    std::shared_ptr<Session> s;
-    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
-        return status;
-    if (!buf && cnt)
-        return VI_ERROR_USER_BUF;
-    std::lock_guard io(s->io);
-    if (const ViStatus status = BufferWrite(*s, std::string_view(reinterpret_cast<const char*>(buf), buf ? cnt : 0));
-        status != VI_SUCCESS)
-        return status;
-    if (retCnt)
-        *retCnt = cnt;
-    return VI_SUCCESS;
+    return WriteCall(vi, buf, cnt, retCnt, BufferWrite);
 }
 
 VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
@@ -104,19 +106,7 @@ VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32
 
 static ViStatus viBufReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    if (retCnt)
-        *retCnt = 0;
-    std::shared_ptr<Session> s;
-    if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
-        return status;
-    if (!buf && cnt)
-        return VI_ERROR_USER_BUF;
-    std::lock_guard io(s->io);
-    std::size_t got = 0;
-    const ViStatus status = BufferRead(*s, reinterpret_cast<char*>(buf), cnt, got);
-    if (retCnt)
-        *retCnt = static_cast<ViUInt32>(got);
-    return status;
+    return ReadCall(vi, buf, cnt, retCnt, BufferRead);
 }
 
 VI_API ViStatus viBufRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
