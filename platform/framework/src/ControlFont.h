@@ -10,8 +10,8 @@ namespace fw {
 
 // Chosen once per application and kept by it.
 QFont ControlFont();
-// The control font when font is null; a spec without a family is the
-// control font's family at the spec's size.
+// The control font when font is null; a font asked for without a family
+// is the control font's family at the size asked for.
 QFont FontFor(const FontSpec* font);
 
 // One line of text in a font, in whole pixels: the baseline lies ascent

@@ -28,7 +28,8 @@ struct FormatSpec {
 };
 
 // Parses the conversion that starts after a '%' at `text[pos]`; returns
-// the spec and moves `pos` past it, or nullopt for a bad conversion.
+// its flags, width, precision and code, and moves `pos` past it, or
+// nullopt for a bad conversion.
 std::optional<FormatSpec> ParseFormatSpec(std::string_view text, std::size_t& pos, bool forScan);
 
 }  // namespace visasim
