@@ -1,6 +1,6 @@
 // LAN resource names and VXI-11 device names from any bytes: no crash, and
 // a name's canonical form parses back to the same name.
-#include "lan/LanResourceName.h"
+#include "names/LanResourceName.h"
 
 #include <cstddef>
 #include <cstdint>

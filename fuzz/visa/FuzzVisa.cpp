@@ -3,9 +3,9 @@
 // sanitizers: a parsed name's canonical form parses back to the same name,
 // and "?*" matches every name. An attribute clause after the expression
 // is compiled and evaluated too.
-#include "AttributeClause.h"
-#include "FindExpression.h"
-#include "ResourceName.h"
+#include "names/AttributeClause.h"
+#include "names/FindExpression.h"
+#include "names/ResourceName.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "BenchParser.h"
+#include "sim/BenchParser.h"
 #include "DeviceDirectory.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // channel with the status byte rules, the device lock between two links,
 // and the abort channel ending a read that waits.
 #include "LanFixture.h"
-#include "lan/LanResourceName.h"
+#include "names/LanResourceName.h"
 #include "lan/Vxi11Link.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "LinkTable.h"
 
-#include "BenchParser.h"
+#include "sim/BenchParser.h"
 #include "lan/Vxi11Codes.h"
 
 #include <gtest/gtest.h>

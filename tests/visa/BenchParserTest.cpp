@@ -1,4 +1,4 @@
-#include "BenchParser.h"
+#include "sim/BenchParser.h"
 #include "visa/visa.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The echo test instrument: lines stored and sent back, the slow reply with
 // its service request, the status byte rules, device clear; and the bench
 // keys that bring it and the LAN names.
-#include "BenchParser.h"
-#include "EchoInstrument.h"
+#include "sim/BenchParser.h"
+#include "sim/EchoInstrument.h"
 
 #include <gtest/gtest.h>
 

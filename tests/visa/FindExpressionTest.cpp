@@ -1,4 +1,4 @@
-#include "FindExpression.h"
+#include "names/FindExpression.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The formatted I/O engines on strings: what viPrintf makes of each format
 // code and what viScanf reads from a response.
-#include "FormattedInput.h"
+#include "format/FormattedInput.h"
 
 #include <gtest/gtest.h>
 

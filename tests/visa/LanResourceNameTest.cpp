@@ -1,4 +1,4 @@
-#include "lan/LanResourceName.h"
+#include "names/LanResourceName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ResourceName.h"
+#include "names/ResourceName.h"
 #include "visa/visa.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "BenchParser.h"
-#include "SimDevice.h"
-#include "StateDump.h"
+#include "sim/BenchParser.h"
+#include "sim/SimDevice.h"
+#include "sim/StateDump.h"
 #include "visa/visa.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DeviceDirectory.h"
 
-#include "lan/LanResourceName.h"
+#include "names/LanResourceName.h"
 #include "visa/visa.h"
 
 namespace benchserver {

@@ -3,7 +3,7 @@
 // GPIB resource at that address, as a LAN-to-GPIB gateway names them.
 #pragma once
 
-#include "SimDevice.h"
+#include "sim/SimDevice.h"
 
 #include <memory>
 #include <string_view>

@@ -3,7 +3,7 @@
 // one link, and a link that does not hold it may not use a locked device.
 #pragma once
 
-#include "SimDevice.h"
+#include "sim/SimDevice.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The procedures rpcgen's dispatch calls, handed to the running server.
 #include "Vxi11Server.h"
 #include "lan/Vxi11Codes.h"
-#include "vxi11.h"
+#include "rpc/vxi11.h"
 
 namespace benchserver {
 Vxi11Server* ActiveServer();

@@ -2,8 +2,8 @@
 
 #include "lan/RpcServe.h"
 #include "lan/Vxi11Codes.h"
-#include "vxi11.h"
-#include "vxi11_intr.h"
+#include "rpc/vxi11.h"
+#include "rpc/vxi11_intr.h"
 
 #include <arpa/inet.h>
 #include <cstdlib>

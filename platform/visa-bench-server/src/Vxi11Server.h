@@ -8,7 +8,7 @@
 #include "LinkTable.h"
 #include "Log.h"
 #include "lan/Net.h"
-#include "vxi11.h"
+#include "rpc/vxi11.h"
 
 #include <atomic>
 #include <list>

@@ -1,12 +1,12 @@
 // visa-bench-server: the instruments of a simulated bench on the network,
 // over VXI-11 (as an LXI instrument or a LAN-to-GPIB gateway answers) and
 // over raw sockets. Prints "ready" once it serves; runs until SIGTERM.
-#include "BenchParser.h"
+#include "sim/BenchParser.h"
 #include "DeviceDirectory.h"
 #include "Log.h"
 #include "ServerOptions.h"
 #include "SocketServer.h"
-#include "StateDump.h"
+#include "sim/StateDump.h"
 #include "Vxi11Server.h"
 
 #include <csignal>

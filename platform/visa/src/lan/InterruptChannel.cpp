@@ -1,7 +1,7 @@
-#include "InterruptChannel.h"
+#include "lan/InterruptChannel.h"
 
-#include "RpcServe.h"
-#include "vxi11_intr.h"
+#include "lan/RpcServe.h"
+#include "rpc/vxi11_intr.h"
 
 #include <sys/socket.h>
 

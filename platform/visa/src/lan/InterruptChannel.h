@@ -3,7 +3,7 @@
 // service request it is sent.
 #pragma once
 
-#include "Net.h"
+#include "lan/Net.h"
 
 #include <atomic>
 #include <functional>

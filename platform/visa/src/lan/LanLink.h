@@ -3,7 +3,7 @@
 // returns a VISA status; a peer that has gone gives VI_ERROR_CONN_LOST.
 #pragma once
 
-#include "LanResourceName.h"
+#include "names/LanResourceName.h"
 #include "visa/visa.h"
 
 #include <functional>

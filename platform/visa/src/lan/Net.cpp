@@ -1,4 +1,4 @@
-#include "Net.h"
+#include "lan/Net.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "RpcServe.h"
+#include "lan/RpcServe.h"
 
-#include "Net.h"
+#include "lan/Net.h"
 
 #include <rpc/svc_auth.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "SocketLink.h"
+#include "lan/SocketLink.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -4,8 +4,8 @@
 // VI_PROT_4882_STRS.
 #pragma once
 
-#include "LanLink.h"
-#include "Net.h"
+#include "lan/LanLink.h"
+#include "lan/Net.h"
 
 #include <chrono>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "Vxi11Link.h"
+#include "lan/Vxi11Link.h"
 
-#include "Vxi11Codes.h"
-#include "vxi11.h"
-#include "vxi11_intr.h"
+#include "lan/Vxi11Codes.h"
+#include "rpc/vxi11.h"
+#include "rpc/vxi11_intr.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

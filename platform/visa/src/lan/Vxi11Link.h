@@ -4,9 +4,9 @@
 // wanted.
 #pragma once
 
-#include "InterruptChannel.h"
-#include "LanLink.h"
-#include "Net.h"
+#include "lan/InterruptChannel.h"
+#include "lan/LanLink.h"
+#include "lan/Net.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,0 +1,241 @@
+#include "names/FindExpression.h"
+
+#include <cctype>
+
+namespace visasim {
+namespace {
+
+constexpr std::size_t kMaxLength = 4096;
+constexpr int kMaxNesting = 64;
+
+std::bitset<256> BothCases(unsigned char c)
+{
+    std::bitset<256> set;
+    set.set(c);
+    set.set(static_cast<unsigned char>(std::tolower(c)));
+    set.set(static_cast<unsigned char>(std::toupper(c)));
+    return set;
+}
+
+}  // namespace
+
+// Recursive descent straight into the state graph (Thompson's construction):
+// each Parse... call adds the states for what it read after `from` and
+// returns the state where that part ends.
+class FindExpressionParser {
+public:
+    FindExpressionParser(std::string_view text, FindExpression& out) : m_text(text), m_out(out) {}
+
+    bool Run()
+    {
+        m_out.m_start = NewState();
+        const auto end = ParseAlternatives(m_out.m_start, 0);
+        if (!end || m_pos != m_text.size())
+            return false;
+        m_out.m_accept = *end;
+        return true;
+    }
+
+private:
+    using Result = std::optional<int>;
+
+    int NewState()
+    {
+        m_out.m_states.emplace_back();
+        return static_cast<int>(m_out.m_states.size()) - 1;
+    }
+    void Empty(int from, int to) { m_out.m_states[from].edges.push_back({false, {}, to}); }
+    void Consume(int from, const std::bitset<256>& chars, int to)
+    {
+        m_out.m_states[from].edges.push_back({true, chars, to});
+    }
+    bool AtEnd() const { return m_pos >= m_text.size(); }
+    char Peek() const { return m_text[m_pos]; }
+
+    Result ParseAlternatives(int from, int depth)
+    {
+        if (depth > kMaxNesting)
+            return std::nullopt;
+        const int end = NewState();
+        for (;;) {
+            const int branch = NewState();
+            Empty(from, branch);
+            const Result branchEnd = ParseSequence(branch, depth);
+            if (!branchEnd)
+                return std::nullopt;
+            Empty(*branchEnd, end);
+            if (AtEnd() || Peek() != '|')
+                return end;
+            ++m_pos;
+        }
+    }
+
+    // One or more repeated atoms; an empty branch is no valid expression.
+    Result ParseSequence(int from, int depth)
+    {
+        int at = from;
+        bool any = false;
+        while (!AtEnd() && Peek() != '|' && Peek() != ')') {
+            const Result next = ParseRepeat(at, depth);
+            if (!next)
+                return std::nullopt;
+            at = *next;
+            any = true;
+        }
+        return any ? Result(at) : std::nullopt;
+    }
+
+    Result ParseRepeat(int from, int depth)
+    {
+        const int loop = NewState();
+        Empty(from, loop);
+        const Result atomEnd = ParseAtom(loop, depth);
+        if (!atomEnd)
+            return std::nullopt;
+        if (AtEnd() || (Peek() != '*' && Peek() != '+'))
+            return atomEnd;
+        // Any run of '*' and '+' after one atom: one '*' makes it optional.
+        bool optional = false;
+        while (!AtEnd() && (Peek() == '*' || Peek() == '+'))
+            optional |= m_text[m_pos++] == '*';
+        Empty(*atomEnd, loop);
+        const int end = NewState();
+        Empty(optional ? loop : *atomEnd, end);
+        return end;
+    }
+
+    Result ParseAtom(int from, int depth)
+    {
+        const char c = m_text[m_pos++];
+        const int end = NewState();
+        switch (c) {
+        case '?':
+            Consume(from, std::bitset<256>().set(), end);
+            return end;
+        case '[':
+            return ParseSet(from, end);
+        case '(': {
+            const Result inner = ParseAlternatives(from, depth + 1);
+            if (!inner || AtEnd() || Peek() != ')')
+                return std::nullopt;
+            ++m_pos;
+            return inner;
+        }
+        case '\\':
+            if (AtEnd())
+                return std::nullopt;
+            Consume(from, BothCases(static_cast<unsigned char>(m_text[m_pos++])), end);
+            return end;
+        case '*':
+        case '+':
+        case ']':
+        case ')':
+        case '{':
+        case '}':
+            return std::nullopt;  // nothing to repeat, or attribute expressions
+        default:
+            Consume(from, BothCases(static_cast<unsigned char>(c)), end);
+            return end;
+        }
+    }
+
+    Result ParseSet(int from, int end)
+    {
+        bool negate = false;
+        if (!AtEnd() && Peek() == '^') {
+            negate = true;
+            ++m_pos;
+        }
+        std::bitset<256> set;
+        bool any = false;
+        while (!AtEnd() && Peek() != ']') {
+            unsigned char low = static_cast<unsigned char>(m_text[m_pos++]);
+            if (low == '\\') {
+                if (AtEnd())
+                    return std::nullopt;
+                low = static_cast<unsigned char>(m_text[m_pos++]);
+            }
+            unsigned char high = low;
+            if (m_pos + 1 < m_text.size() && Peek() == '-' && m_text[m_pos + 1] != ']') {
+                high = static_cast<unsigned char>(m_text[m_pos + 1]);
+                m_pos += 2;
+                if (high < low)
+                    return std::nullopt;
+            }
+            for (int ch = low; ch <= high; ++ch)
+                set |= BothCases(static_cast<unsigned char>(ch));
+            any = true;
+        }
+        if (AtEnd() || !any)
+            return std::nullopt;
+        ++m_pos;
+        Consume(from, negate ? ~set : set, end);
+        return end;
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    FindExpression& m_out;
+};
+
+std::optional<FindExpression> FindExpression::Compile(std::string_view text)
+{
+    if (text.empty() || text.size() > kMaxLength)
+        return std::nullopt;
+    FindExpression expr;
+    if (!FindExpressionParser(text, expr).Run())
+        return std::nullopt;
+    return expr;
+}
+
+// Adds `state` and every state its empty moves reach to `list`, once each:
+// `mark[s] == stamp` means s is already in.
+void FindExpression::AddClosure(int state, std::vector<unsigned>& mark, unsigned stamp, std::vector<int>& stack,
+                                std::vector<int>& list) const
+{
+    stack.clear();
+    stack.push_back(state);
+    while (!stack.empty()) {
+        const int s = stack.back();
+        stack.pop_back();
+        if (mark[s] == stamp)
+            continue;
+        mark[s] = stamp;
+        list.push_back(s);
+        for (const Edge& e : m_states[s].edges)
+            if (!e.consumes)
+                stack.push_back(e.target);
+    }
+}
+
+// The buffers are made once per call, not per character: a search matches
+// every resource of the bench.
+bool FindExpression::Matches(std::string_view name) const
+{
+    const std::size_t n = m_states.size();
+    std::vector<unsigned> mark(n, 0);
+    std::vector<int> current, next, stack;
+    current.reserve(n);
+    next.reserve(n);
+    stack.reserve(n);
+    unsigned stamp = 1;
+    AddClosure(m_start, mark, stamp, stack, current);
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        ++stamp;
+        next.clear();
+        for (int s : current)
+            for (const Edge& e : m_states[s].edges)
+                if (e.consumes && e.chars.test(c))
+                    AddClosure(e.target, mark, stamp, stack, next);
+        if (next.empty())
+            return false;
+        current.swap(next);
+    }
+    for (int s : current)
+        if (s == m_accept)
+            return true;
+    return false;
+}
+
+}  // namespace visasim

@@ -1,0 +1,80 @@
+// The library's one instance: the bench it simulates, the devices built
+// from it and the session table. It is made on first use in the library's
+// own static storage and never destroyed, so a call made while the process
+// tears down still finds it; at unload it dumps the state and lets go of
+// its sessions and devices.
+#pragma once
+
+#include "sim/Bench.h"
+#include "session/Events.h"
+#include "session/SessionTable.h"
+#include "session/Session.h"
+#include "sim/SimDevice.h"
+#include "lan/LanLink.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace visasim {
+
+class Library {
+public:
+    static Library& Instance();
+
+    // Loads the bench on first use. False when the bench file is bad (the
+    // message has been printed once).
+    bool BenchReady();
+
+    std::vector<std::shared_ptr<SimDevice>> Devices();
+    // The LAN resource names the bench lists.
+    std::vector<std::string> LanNames();
+    // Constant time: a hash of the canonical names.
+    std::shared_ptr<Device> FindDevice(const ResourceName& name);
+    // The locks of a LAN resource, by canonical name: its sessions have
+    // links of their own, and share these.
+    ResourceLock& LanLocks(const std::string& name);
+    SessionTable& Sessions() { return m_sessions; }
+    HandlerThread& Handlers() { return m_handlers; }
+    // Where asynchronous transfers run, one after the other.
+    HandlerThread& Jobs() { return m_jobs; }
+
+    // How long a time-out of the session lasts on this bench: scaled by the
+    // bench's tmo_scale, VI_TMO_INFINITE bounded.
+    std::chrono::duration<double, std::milli> TimeoutSpan(ViUInt32 milliseconds) const;
+    // Sleeps for TimeoutSpan(milliseconds).
+    void WaitTimeout(ViUInt32 milliseconds) const;
+
+    // Writes the card states to the file VISA_SIM_STATE names, if any.
+    void DumpState();
+    // Closes every session and drops the devices; later calls find none.
+    void Release();
+
+private:
+    Library() = default;
+    void Load();
+
+    std::once_flag m_loaded;
+    bool m_ready = false;
+    double m_tmoScale = 1.0;
+    std::mutex m_devicesMutex;                                             // guards m_devices against Release
+    std::vector<std::shared_ptr<SimDevice>> m_devices;                     // in bench order
+    std::unordered_map<std::string, std::shared_ptr<SimDevice>> m_byName;  // by canonical name
+    std::vector<std::string> m_lanNames;
+    std::unordered_map<std::string, std::unique_ptr<ResourceLock>> m_lanLocks;
+    SessionTable m_sessions;
+    HandlerThread m_handlers;
+    HandlerThread m_jobs;
+};
+
+// The locks of the session's resource.
+inline ResourceLock& LocksOf(Session& s)
+{
+    return s.device ? s.device->Locks() : Library::Instance().LanLocks(s.lan->Name().Canonical());
+}
+
+}  // namespace visasim
