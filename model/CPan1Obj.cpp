@@ -7,7 +7,7 @@ CPan1Obj::CPan1Obj(PanelHost& host, const std::string& labelFileName, const std:
     : CPanel(res::LoadString(res::IDS_MAIN_PANEL), host)
 {
     SetDefaultLabels(m_labels);
-    ReadLabelFile(labelFileName, addressText, m_labels);
+    m_interlocks = ReadLabelFile(labelFileName, addressText, m_labels);
     // m_nState and m_nBank start at 0 (every relay open, bank 0) from their
     // initialisers; start-up then brings them in line with the card.
 }

@@ -8,6 +8,7 @@
 
 #include "model/CPanel.h"
 #include "model/ChannelLabels.h"
+#include "model/ReadLabelFile.h"
 #include "model/RelayCheck.h"
 
 class CPan1Obj : public CPanel {
@@ -43,4 +44,5 @@ public:
     std::array<RelayCheck, kChannelCount> m_check{};  // by channel index
     std::int32_t m_nBank = 0;                         // bank shown, 0-7
     ChannelLabelTable m_labels{};
+    LabelFileInterlocks m_interlocks;  // the label file's EXCLUDE groups, read with the labels
 };

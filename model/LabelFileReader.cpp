@@ -1,5 +1,6 @@
 #include "model/LabelFileReader.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -30,6 +31,7 @@ void LabelFileReader::Feed(std::string_view bytes)
 
 void LabelFileReader::Feed(char c)
 {
+    WatchExclude(c);
     // A newline ends whatever the line was doing. A single slash is an
     // ordinary character and has been handled as one by the time a second
     // slash makes the rest of the line a comment.
@@ -98,6 +100,117 @@ void LabelFileReader::Feed(char c)
     case kRestOfLineIgnored:
         break;
     }
+}
+
+void LabelFileReader::Finish()
+{
+    WatchExclude('\n');
+}
+
+namespace {
+
+constexpr std::string_view kExcludeKeyword = "EXCLUDE";
+constexpr std::size_t kMaxQuoted = 60;  // of a line, in a message
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+void LabelFileReader::WatchExclude(char c)
+{
+    if (c == '\n') {
+        if (m_ex == kExBeforeList || m_ex == kExNumber || m_ex == kExAfterNumber)
+            ExcludeProblem("the list has no closing ]");
+        ++m_line;
+        m_ex = kExLineStart;
+        m_exText.clear();
+        // A section header on the line before has taken effect by now.
+        m_exLineSkipped = m_skipping;
+        return;
+    }
+    if (m_ex == kExNone)
+        return;
+    if (m_exText.size() < kMaxQuoted)
+        m_exText += IsPrintable(c) ? c : '?';
+    const bool blank = c == ' ' || c == '\t';
+    switch (m_ex) {
+    case kExLineStart:
+        if (blank)
+            m_exText.clear();
+        else if (c == 'E' || c == 'e')
+            m_ex = kExKeyword, m_exMatched = 1;
+        else
+            m_ex = kExNone;
+        break;
+    case kExKeyword:
+        if ((c & ~0x20) != kExcludeKeyword[m_exMatched])
+            m_ex = kExNone;
+        else if (++m_exMatched == kExcludeKeyword.size())
+            m_ex = kExBeforeList;
+        break;
+    case kExBeforeList:
+        if (c == '[') {
+            m_ex = kExNumber;
+            m_exNumber = -1;
+            m_exChannels.reset();
+        } else if (m_exText.size() == kExcludeKeyword.size() + 1 && (IsLetter(c) || IsDigit(c) || c == '_')) {
+            m_ex = kExNone;  // a longer word (EXCLUDED), not the keyword
+        } else if (!blank) {
+            ExcludeProblem("EXCLUDE must be followed by [");
+        }
+        break;
+    case kExNumber:
+    case kExAfterNumber:
+        if (IsDigit(c) && m_ex == kExNumber) {
+            m_exNumber = std::min((m_exNumber < 0 ? 0 : m_exNumber) * 10 + (c - '0'), 1000);
+        } else if (blank) {
+            if (m_exNumber >= 0)
+                m_ex = kExAfterNumber;
+        } else if (c == ',' || c == ']') {
+            ExcludeNumberEnds();
+            if (m_ex != kExNone && c == ']')
+                ExcludeEnds();
+            else if (m_ex != kExNone)
+                m_ex = kExNumber;
+        } else {
+            ExcludeProblem("a channel number (0-63) or a comma was expected");
+        }
+        break;
+    case kExNone:
+        break;
+    }
+}
+
+void LabelFileReader::ExcludeNumberEnds()
+{
+    if (m_exNumber < 0)
+        ExcludeProblem("a channel number (0-63) is missing");
+    else if (m_exNumber >= kChannelCount)
+        ExcludeProblem(std::to_string(m_exNumber) + " is not a channel (0-63)");
+    else
+        m_exChannels.set(std::size_t(m_exNumber));
+    m_exNumber = -1;
+}
+
+void LabelFileReader::ExcludeEnds()
+{
+    m_ex = kExNone;
+    if (m_exLineSkipped)
+        return;
+    if (m_exChannels.count() < 2)
+        ExcludeProblem("an interlock needs at least two channels");
+    else
+        m_interlocks.push_back({m_exChannels, m_line});
+}
+
+void LabelFileReader::ExcludeProblem(std::string what)
+{
+    m_ex = kExNone;
+    if (!m_exLineSkipped)
+        m_problems.push_back({m_line, m_exText + ": " + what});
 }
 
 void LabelFileReader::Keyword(char c, char upper, State next)

@@ -70,13 +70,14 @@ std::optional<std::string> LabelFileProblem(const std::string& fileName)
     return std::nullopt;
 }
 
-void ReadLabelFile(const std::string& fileName, const std::string& addressText, ChannelLabelTable& labels)
+LabelFileInterlocks ReadLabelFile(const std::string& fileName, const std::string& addressText,
+                                  ChannelLabelTable& labels)
 {
     if (LabelFileProblem(fileName))
-        return;
+        return {};
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
-        return;
+        return {};
 
     LabelFileReader reader(labels, addressText);
     TextModeFilter text(reader);
@@ -86,4 +87,6 @@ void ReadLabelFile(const std::string& fileName, const std::string& addressText, 
         text.Feed(chunk.data(), std::size_t(in.gcount()));
     }
     text.Finish();
+    reader.Finish();
+    return {reader.GetInterlocks(), reader.GetInterlockProblems()};
 }

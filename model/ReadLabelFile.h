@@ -8,8 +8,17 @@
 #include <string>
 
 #include "model/ChannelLabels.h"
+#include "model/LabelFileReader.h"
 
-void ReadLabelFile(const std::string& fileName, const std::string& addressText, ChannelLabelTable& labels);
+// The interlocks of a label file and the EXCLUDE lines that are not in
+// force because they are broken.
+struct LabelFileInterlocks {
+    Interlocks groups;
+    std::vector<InterlockProblem> problems;
+};
+
+LabelFileInterlocks ReadLabelFile(const std::string& fileName, const std::string& addressText,
+                                  ChannelLabelTable& labels);
 
 // Why ReadLabelFile would read nothing of `fileName` ("No such file or
 // directory", "a directory, not a regular file", ...), or nothing when it

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the label reader. The first byte picks the
 // address text, so sections that match and sections that do not are both
-// explored; afterwards every label field must still end within its 8 bytes.
+// explored; afterwards every label field must still end within its 8 bytes
+// and every interlock group in force must hold two channels at least.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetDefaultLabels(labels);
     LabelFileReader reader(labels, address);
     reader.Feed(std::string_view(reinterpret_cast<const char*>(data), size));
+    reader.Finish();
+    for (const InterlockGroup& group : reader.GetInterlocks())
+        if (group.channels.count() < 2)
+            std::abort();
     for (const ChannelLabels& ch : labels) {
         CheckTerminated(ch.com);
         CheckTerminated(ch.nc);
