@@ -19,9 +19,12 @@ run: build
 # The tests first (unit, check, fuzz, e2e), then the benchmarks on their
 # own: they measure and report, and a benchmark that cannot run fails.
 # ctest reads a label as a regular expression: anchored, "bench" is not
-# also the folder label "visa-bench-server".
+# also the folder label "visa-bench-server". The tests run side by side,
+# one per core (JOBS=2 for fewer); the benchmarks one at a time, so they
+# measure an idle machine.
+JOBS ?= $(shell nproc)
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -LE '^bench$$'
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS) -LE '^bench$$'
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L '^bench$$'
 
 # The Debian packages, into $(BUILD_DIR)/packages (`make package PRESET=release`

@@ -1,16 +1,21 @@
-# cvs_add_bench(name SOURCES ... LIBS ... [ENV k=v ...])
+# cvs_add_bench(name SOURCES ... LIBS ... [ENV k=v ...] [NETNS])
 # A Google Benchmark program. ctest runs it once, briefly, under the label
 # "bench", which `make test` runs apart from the tests: it shows the ratios,
 # and a benchmark that crashes or reports an error (SkipWithError) fails.
+# NETNS: it runs in a network namespace of its own (scripts/lan-netns).
 function(cvs_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(B "NETNS" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE
     CVS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CVS_LIB_DIR="${CVS_LIB_DIR}"
     CVS_BIN_DIR="${CVS_BIN_DIR}")
-  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.05)
+  set(netns)
+  if(B_NETNS)
+    set(netns ${CVS_LAN_NETNS})
+  endif()
+  add_test(NAME ${name} COMMAND ${netns} $<TARGET_FILE:${name}> --benchmark_min_time=0.05)
   set_tests_properties(${name} PROPERTIES
     LABELS bench
     FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"

@@ -1,14 +1,15 @@
 include(GoogleTest)
 
-# cvs_add_test(name SOURCES ... LIBS ... [ENV k=v ...] [LIBPATH dir:dir] [LOCK name])
+# cvs_add_test(name SOURCES ... LIBS ... [ENV k=v ...] [LIBPATH dir:dir] [LOCK name] [NETNS])
 # One GoogleTest program whose cases ctest lists one by one, named
 # "<test folder>.<suite>.<case>" (a parameterised case by its generated
 # name or index, never by its printed parameter) and labelled "unit" and
 # with the folder's name (`ctest -L model`). They run with the stand-in
 # libraries first on the loader path (or LIBPATH instead) and Qt on its
-# offscreen platform.
+# offscreen platform. NETNS: every case runs in a network namespace of its
+# own with its own rpcbind (scripts/lan-netns), as a LAN test must.
 function(cvs_add_test name)
-  cmake_parse_arguments(T "" "LIBPATH;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NETNS" "LIBPATH;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LIBPATH)
     set(T_LIBPATH ${CVS_LIB_DIR})
   endif()
@@ -22,11 +23,15 @@ function(cvs_add_test name)
   # cases needs the same loader path as running them (no build RPATH points
   # at the libraries), and a launcher survives the discovery's list
   # expansion where an ENVIRONMENT property would not.
+  set(netns)
+  if(T_NETNS)
+    set(netns "${CVS_LAN_NETNS};")
+  endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;LD_LIBRARY_PATH=${T_LIBPATH};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${T_ENV}")
+    "${netns}env;LD_LIBRARY_PATH=${T_LIBPATH};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${T_ENV}")
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  # Cases that share one machine-wide thing (a registration with rpcbind,
-  # a fixed port) name it, and ctest runs them one at a time.
+  # Cases that share one machine-wide thing name it, and ctest runs them
+  # one at a time (LAN tests need none: NETNS gives each its own network).
   set(lock)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})

@@ -20,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBaselineQueries = 2000;
 
 struct Lan {
-    std::unique_ptr<lantest::MachineLock> lock;
     std::unique_ptr<lantest::ServerProcess> server;
     std::string why;  // empty when the server runs
     ViSession rm = VI_NULL;
@@ -31,11 +30,6 @@ Lan& Shared()
     static Lan lan = [] {
         Lan l;
         viOpenDefaultRM(&l.rm);
-        l.lock = std::make_unique<lantest::MachineLock>();
-        if (!l.lock->Held()) {
-            l.why = "another build's VXI-11 tests hold rpcbind";
-            return l;
-        }
         l.why = lantest::EnsureRpcbind();
         if (!l.why.empty())
             return l;

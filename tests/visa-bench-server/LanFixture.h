@@ -19,9 +19,6 @@ class LanFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_machine = std::make_unique<MachineLock>();
-        if (!m_machine->Held())
-            GTEST_SKIP() << "another build's VXI-11 tests held this host's rpcbind for ten minutes";
         if (const std::string why = EnsureRpcbind(); !why.empty())
             GTEST_SKIP() << why;
         m_state = std::filesystem::temp_directory_path() / ("lan-state-" + std::to_string(::getpid()) + ".yaml");
@@ -37,7 +34,6 @@ protected:
             viClose(m_rm);
         m_server.reset();
         std::filesystem::remove(m_state);
-        m_machine.reset();
     }
 
     // "%echo%" and "%box%" in a name stand for the two instruments' socket ports.
@@ -82,7 +78,6 @@ protected:
         return ReadText(vi);
     }
 
-    std::unique_ptr<MachineLock> m_machine;
     ViSession m_rm = VI_NULL;
     std::unique_ptr<ServerProcess> m_server;
     std::filesystem::path m_state;

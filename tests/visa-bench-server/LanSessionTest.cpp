@@ -35,6 +35,9 @@ TEST_P(LanQuery, ReachesTheBenchInstrument)
 {
     const ViSession vi = Open(GetParam().resource);
     ASSERT_NE(vi, VI_NULL);
+    // A socket is a stream without END: the reply ends at its newline, not
+    // at the time-out.
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE), VI_SUCCESS);
     EXPECT_EQ(Query(vi, GetParam().query).rfind(GetParam().answer, 0), 0u) << GetParam().resource;
     EXPECT_EQ(viClose(vi), VI_SUCCESS);
 }

@@ -11,7 +11,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -108,29 +107,6 @@ struct StartedRpcbind {
 StartedRpcbind g_rpcbind;
 
 }  // namespace
-
-MachineLock::MachineLock(milliseconds wait)
-{
-    const std::string path = (std::filesystem::temp_directory_path() / "cvs7316-vxi11-tests.lock").string();
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_fd < 0)
-        return;
-    const auto deadline = Clock::now() + wait;
-    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        if (Clock::now() >= deadline) {
-            ::close(m_fd);
-            m_fd = -1;
-            return;
-        }
-        std::this_thread::sleep_for(milliseconds(50));
-    }
-}
-
-MachineLock::~MachineLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);  // lets the lock go
-}
 
 std::string EnsureRpcbind()
 {

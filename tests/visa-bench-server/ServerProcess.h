@@ -1,6 +1,7 @@
 // The LAN pieces a test needs, started for it and ended by process id:
-// rpcbind when none answers on this host (only root may start it), and
-// visa-bench-server on loopback with ports of its own choosing.
+// rpcbind when none answers (only root may start it; scripts/lan-netns
+// gives each test its own), and visa-bench-server on loopback with ports of
+// its own choosing.
 #pragma once
 
 #include <chrono>
@@ -10,21 +11,6 @@
 #include <vector>
 
 namespace lantest {
-
-// Held while a test uses this host's rpcbind: a server's registration there
-// is one for the whole machine, so tests of several build trees take turns.
-// Waits at most `wait`; Held() is false when it did not get the lock.
-class MachineLock {
-public:
-    explicit MachineLock(std::chrono::milliseconds wait = std::chrono::milliseconds(600000));
-    ~MachineLock();
-    MachineLock(const MachineLock&) = delete;
-    MachineLock& operator=(const MachineLock&) = delete;
-    bool Held() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
 
 // Empty when rpcbind answers on 127.0.0.1 (started here if need be, and
 // ended when the test program ends); otherwise why the test must skip.

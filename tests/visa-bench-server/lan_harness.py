@@ -2,7 +2,6 @@
 answers (root only), visa-bench-server started on loopback and ended by
 process id, each wait bounded."""
 
-import fcntl
 import os
 import shutil
 import signal
@@ -24,25 +23,13 @@ def answers(port, host="127.0.0.1", wait=0.5):
 
 
 class Rpcbind:
-    """rpcbind for the run: the running one, or one started here. Held by
-    one test at a time on the machine: a server's registration there is
-    one for the whole host, so tests of several build trees take turns."""
+    """rpcbind for the run: the running one (scripts/lan-netns gives each
+    test its own), or one started here."""
 
     def __init__(self):
         self.process = None
-        self.lock = None
 
     def __enter__(self):
-        self.lock = open(os.path.join(tempfile.gettempdir(), "cvs7316-vxi11-tests.lock"), "a")
-        deadline = time.monotonic() + 600
-        while True:
-            try:
-                fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                break
-            except OSError:
-                if time.monotonic() > deadline:
-                    skip("another build's VXI-11 tests held this host's rpcbind for ten minutes")
-                time.sleep(0.05)
         if answers(111):
             return self
         if os.geteuid() != 0:
@@ -65,7 +52,6 @@ class Rpcbind:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(timeout=3)
-        self.lock.close()
 
 
 class Server:

@@ -6,9 +6,11 @@ libvisa.so, or pyvisa-py ("@py").
 
 Prints passed / failed / skipped; fails when a case fails that is not in
 the table of known failures below (each with its reason), and says which
-known ones passed.
+known ones passed. With SHARE/SHARES (say 2/6) it runs every SHARES-th
+case from the SHARE-th on, so shares run side by side, each in its own
+network namespace (scripts/lan-netns).
 
-usage: pyvisa_suite.py SERVER BENCH CLIENT_BENCH BACKEND"""
+usage: pyvisa_suite.py SERVER BENCH CLIENT_BENCH BACKEND [SHARE/SHARES]"""
 
 import os
 import re
@@ -31,9 +33,13 @@ SUITE = {
         "the status byte there only with VI_PROT_4882_STRS (which this library serves)",
 }
 
+# pyvisa's shell is pyvisa's own code whichever backend is below it: its
+# cases run with our library only.
+SHELL = "test_shell.py"
+
 KNOWN = {
     "libvisa": dict(SUITE),
-    "pyvisa-py": dict(SUITE, **{
+    "pyvisa-py": dict({k: v for k, v in SUITE.items() if not k.startswith(SHELL)}, **{
         # pyvisa-py's own limits, the same against any instrument.
         "test_resource_manager.py::TestResourceManager::test_last_status":
             "pyvisa-py records no last status for its resource manager session",
@@ -43,12 +49,6 @@ KNOWN = {
             "pyvisa-py has no VISA locks",
         "test_rname_filter2.py::TestFilter2::test_filter2_optional_clause_with_connection":
             "pyvisa-py lists no configured LAN resources",
-        "test_shell.py::TestVisaShell::test_open_by_number": "pyvisa-py lists no configured LAN resources",
-        "test_shell.py::TestVisaShell::test_attr_get_set_by_VI_boolean":
-            "needs VI_ATTR_TERMCHAR_EN set and read back through the shell, which pyvisa-py does not do",
-        "test_shell.py::TestVisaShell::test_attr_get_by_name": "pyvisa-py has no VI_ATTR_DMA_ALLOW_EN",
-        "test_shell.py::TestVisaShell::test_attr_set_by_VI_handle_error_wrong_value":
-            "needs VI_ERROR_NSUP_ATTR_STATE for VI_ATTR_TERMCHAR -1, which pyvisa-py does not give",
         "test_tcpip_resources.py::TestTCPIPInstr::test_timeout":
             "pyvisa-py keeps an immediate time-out as 0 where the suite wants 1 ms",
         "test_tcpip_resources.py::TestTCPIPInstr::test_attribute_handling":
@@ -96,6 +96,7 @@ def assisted_part():
 def main():
     server_binary, bench, client_bench = (os.path.abspath(a) for a in sys.argv[1:4])
     backend = sys.argv[4]
+    shard, shards = (int(n) for n in sys.argv[5].split("/")) if len(sys.argv) > 5 else (1, 1)
     part, variable = assisted_part()
     name = "pyvisa-py" if backend == "@py" else "libvisa"
     if name == "pyvisa-py":
@@ -107,8 +108,10 @@ def main():
     env[variable] = "1"
     known = KNOWN[name]
     details = {}
+    ignored = [] if name == "libvisa" else ["--ignore=" + os.path.join(part, SHELL)]
+    targets = shard_of(part, ignored, env, shard, shards)
     with lan_harness.Rpcbind(), start_server(server_binary, bench):
-        outcome = run_suite(part, [part], env)
+        outcome = run_suite(part, ignored + targets, env)
         if outcome is None:
             return 1
         # The suite waits fixed times (a second for its shell to answer), so
@@ -117,8 +120,8 @@ def main():
         again = [k for k, v in outcome.items() if v == "failed" and k.split("[")[0] not in known]
         retried = run_suite(part, [os.path.join(part, k) for k in again], env, details) if again else {}
     counts = {o: sum(1 for v in outcome.values() if v == o) for o in ("passed", "failed", "skipped")}
-    print("pyvisa suite, instrument-assisted part, backend %s: %d passed, %d failed, %d skipped (xfail counted as "
-          "skipped)" % (name, counts["passed"], counts["failed"], counts["skipped"]))
+    print("pyvisa suite, instrument-assisted part, backend %s, share %d of %d: %d passed, %d failed, %d skipped "
+          "(xfail counted as skipped)" % (name, shard, shards, counts["passed"], counts["failed"], counts["skipped"]))
     unexpected = []
     for k in sorted(k for k, v in outcome.items() if v == "failed"):
         base = k.split("[")[0]
@@ -133,6 +136,22 @@ def main():
         if outcome.get(k) == "passed":
             print("  known failure passed now: " + k)
     return 1 if unexpected else 0
+
+
+def shard_of(part, ignored, env, shard, shards):
+    """The cases of share `shard` of `shards` (every shards-th case, so the
+    slow shell cases spread evenly), as pytest node ids; the whole part when
+    there is one share."""
+    if shards == 1:
+        return [part]
+    with tempfile.TemporaryDirectory() as scratch:
+        listed = subprocess.run([sys.executable, "-m", "pytest", "-q", "--collect-only", "-p", "no:cacheprovider",
+                                 "--rootdir", part, part] + ignored, cwd=scratch, env=env, timeout=120, stdout=subprocess.PIPE, text=True)
+    cases = sorted(line for line in listed.stdout.splitlines() if "::" in line)
+    if not cases:
+        print("pytest listed no cases:\n" + listed.stdout)
+        sys.exit(1)
+    return [os.path.join(part, c) for c in cases[shard - 1::shards]]
 
 
 def start_server(server_binary, bench):
