@@ -6,7 +6,6 @@
 #include "app/HelpFile.h"
 #include "framework/UserException.h"
 #include "framework/WindowStyles.h"
-#include "instr/ChannelText.h"
 #include "instr/ReportInstrError.h"
 #include "model/CPan1Obj.h"
 #include "model/CStatObj.h"
@@ -14,9 +13,8 @@
 #include "res/CommandIds.h"
 #include "res/Menus.h"
 #include "res/Strings.h"
+#include "switching/SwitchService.h"
 #include "ui/CAboutDlg.h"
-#include "ui/PanelContext.h"
-#include "ui/RelayReadBack.h"
 
 namespace {
 
@@ -73,9 +71,9 @@ std::optional<bool> CMainWnd::MenuItemCheck(unsigned id)
 {
     switch (id) {
     case res::ID_SHOW_MAIN_PANEL:
-        return IsPanelOnScreen(res::IDS_MAIN_PANEL);
+        return IsPanelOnScreen(PanelId::Relay);
     case res::ID_SHOW_STATUS_PANEL:
-        return IsPanelOnScreen(res::IDS_STATUS_PANEL);
+        return IsPanelOnScreen(PanelId::Status);
     case res::ID_VERIFY_AFTER_SWITCHING:
         return IsVerifyingAfterSwitching();
     default:
@@ -83,10 +81,10 @@ std::optional<bool> CMainWnd::MenuItemCheck(unsigned id)
     }
 }
 
-bool CMainWnd::IsPanelOnScreen(unsigned nameId) const
+bool CMainWnd::IsPanelOnScreen(PanelId id) const
 {
     // No checked downcast here: a menu opening must never end the program.
-    auto* panel = dynamic_cast<CPanel*>(m_app.m_panels.FindPanel(res::LoadString(nameId)));
+    auto* panel = dynamic_cast<CPanel*>(m_app.m_panels.FindPanel(id));
     if (!panel || !panel->m_pWnd)
         return false;
     const auto placement = std::size_t(panel->m_nPlacement);
@@ -114,12 +112,12 @@ void CMainWnd::InitPanels()
 
 CPan1Obj* CMainWnd::LookUpRelayPanel()
 {
-    return ToPan1Obj(m_app.m_panels.FindPanel(res::LoadString(res::IDS_MAIN_PANEL)), m_app.Ui());
+    return ToPan1Obj(m_app.m_panels.FindPanel(PanelId::Relay), m_app.Ui());
 }
 
 CStatObj* CMainWnd::LookUpStatusPanel()
 {
-    return ToStatObj(m_app.m_panels.FindPanel(res::LoadString(res::IDS_STATUS_PANEL)), m_app.Ui());
+    return ToStatObj(m_app.m_panels.FindPanel(PanelId::Status), m_app.Ui());
 }
 
 void CMainWnd::ReportFailure()
@@ -129,53 +127,32 @@ void CMainWnd::ReportFailure()
 
 void CMainWnd::OnReset()
 {
-    CPan1Obj* panel = LookUpRelayPanel();
-    if (!panel)
+    // The lookup first: a failed one ends the program before any card call.
+    if (!LookUpRelayPanel())
         return;
-    const RelayStates zeros{};
-    fw::WaitCursor wait(m_app.Ui());
-    bool failed = false;
-    try {
-        m_app.m_pInstr->OpenChannelList(WholeCardList(m_app.m_pInstr->GetCardNumber()));
-    } catch (const fw::CUserException&) {
-        ReportFailure();
-        failed = true;
-    }
-    // Commanded: a relay the card contradicted stays marked unless open
-    // agrees with what the card last reported.
-    if (!failed)
-        panel->SetCommandedStates(zeros);
-    // As after a click: a failed reset may have opened some relays or all
-    // (only its reply may have been lost), so the card is read back; and
-    // verifying reads it back after every reset too.
-    if (failed || IsVerifyingAfterSwitching()) {
-        if (ReadBackRelays(*m_app.m_pInstr, m_app.Ui(), *panel) != ReadBack::Applied && failed)
-            panel->MarkAllUnread();
-    }
+    m_app.Switching().Reset();
     m_app.RepaintShownPanel();
 }
 
 void CMainWnd::OnReadRelays()
 {
-    CPan1Obj* panel = LookUpRelayPanel();
-    if (!panel)
+    if (!LookUpRelayPanel())
         return;
-    fw::WaitCursor wait(m_app.Ui());
     // The same read-back a failed or verified click runs; it reports its
     // own failure, after which relays nobody knows are drawn unknown.
-    ReadBackRelays(*m_app.m_pInstr, m_app.Ui(), *panel);
+    m_app.Switching().ReadRelays();
     m_app.RepaintShownPanel();
 }
 
 void CMainWnd::OnVerifyAfterSwitching()
 {
-    if (m_app.HasContext())
-        m_app.Context().verifyAfterSwitching = !m_app.Context().verifyAfterSwitching;
+    if (m_app.HasSwitching())
+        m_app.Switching().SetVerifyAfterSwitching(!m_app.Switching().VerifyAfterSwitching());
 }
 
 bool CMainWnd::IsVerifyingAfterSwitching() const
 {
-    return m_app.HasContext() && m_app.Context().verifyAfterSwitching;
+    return m_app.HasSwitching() && m_app.Switching().VerifyAfterSwitching();
 }
 
 void CMainWnd::OnSelfTest()

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "framework/FrameWnd.h"
+#include "model/PanelId.h"
 
 class CSfpApp;
 class CPan1Obj;
@@ -48,7 +49,7 @@ private:
     CStatObj* LookUpStatusPanel();
     void ReportFailure();
     void ShowPanelAt(class CPanel& panel);
-    bool IsPanelOnScreen(unsigned nameId) const;
+    bool IsPanelOnScreen(PanelId id) const;
 
     CSfpApp& m_app;
     std::int32_t m_bInTick = 0;

@@ -11,6 +11,7 @@
 #include "model/ReadLabelFile.h"
 #include "model/CStatObj.h"
 #include "res/ProgramIcon.h"
+#include "switching/SwitchService.h"
 #include "ui/CPan1Dlg.h"
 #include "ui/CStatDlg.h"
 #include "ui/PanelContext.h"
@@ -68,14 +69,15 @@ int CSfpApp::FindInstrument()
 
 void CSfpApp::CreatePanels()
 {
-    m_context = std::make_unique<PanelContext>(
-        PanelContext{*m_pInstr, m_panels, *m_ui, [this] { RepaintShownPanel(); }, m_conn.m_crInstr});
     const std::string labelFile = m_pInstr->GetLabelFileName();
     auto relay = std::make_unique<CPan1Obj>(*this, labelFile, m_pInstr->GetAddressText());
     // A label file that is not read leaves the defaults without a word, so
     // /d at least says why.
     const auto problem = LabelFileProblem(labelFile);
     m_log.Line("label file \"" + labelFile + "\" " + (problem ? "not read: " + *problem : std::string("read")));
+    m_switching = std::make_unique<SwitchService>(*m_pInstr, *m_ui, *relay);
+    m_context = std::make_unique<PanelContext>(
+        PanelContext{*m_pInstr, m_panels, *m_ui, [this] { RepaintShownPanel(); }, m_conn.m_crInstr, m_switching.get()});
     m_panels.AddTail(relay.get());
     m_panelObjects.push_back(std::move(relay));
     auto status = std::make_unique<CStatObj>(*this);
@@ -93,6 +95,7 @@ void CSfpApp::FreeAppData()
     m_panelObjects.clear();
     m_panels.RemoveAll();
     m_context.reset();
+    m_switching.reset();
     m_pInstr.reset();
 }
 

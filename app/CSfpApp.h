@@ -21,6 +21,7 @@
 class CMainWnd;
 class SfpUserInterface;
 struct PanelContext;
+class SwitchService;
 
 // What tests replace: the desktop, the library loader and the stream the
 // program's diagnostics go to.
@@ -45,6 +46,9 @@ public:
     CMainWnd* MainWnd() const;
     PanelContext& Context() const { return *m_context; }
     bool HasContext() const { return m_context != nullptr; }
+    // Every switch, Reset and read-back of the card; there once the panels are.
+    SwitchService& Switching() const { return *m_switching; }
+    bool HasSwitching() const { return m_switching != nullptr; }
     // A fatal error asked for the end of the program.
     bool EndRequested() const { return m_bEndRequested; }
     void RequestEnd() { m_bEndRequested = true; }
@@ -75,6 +79,7 @@ private:
     DebugLog m_log;  // speaks only with /d
     std::unique_ptr<CMainWnd> m_mainWnd;
     std::vector<std::unique_ptr<CSFPObject>> m_panelObjects;  // owns what m_panels lists
+    std::unique_ptr<SwitchService> m_switching;
     std::unique_ptr<PanelContext> m_context;
     bool m_bEndRequested = false;
 };

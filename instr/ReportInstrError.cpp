@@ -38,12 +38,18 @@ void ReportQueuedErrors(CInstr& instr, fw::UserInterface& ui)
 
 }  // namespace
 
+void ForgetFailedCall(CInstr& instr, ViStatus status)
+{
+    if (status == VI_ERROR_TMO)
+        instr.DeviceClear();
+}
+
 void ReportInstrError(CInstr& instr, fw::UserInterface& ui, ViStatus status)
 {
     if (status == INSTR_ERROR_STATUS) {
         ReportQueuedErrors(instr, ui);
     } else if (status == VI_ERROR_TMO) {
-        instr.DeviceClear();
+        ForgetFailedCall(instr, status);
         ui.MessageBox(res::LoadString(res::IDS_TIMEOUT));
     } else {
         ui.MessageBox(res::LoadString(res::IDS_API_FAILURE));

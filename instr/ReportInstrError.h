@@ -11,3 +11,8 @@
 inline constexpr int kMaxReportedErrors = 100;
 
 void ReportInstrError(CInstr& instr, fw::UserInterface& ui, ViStatus status);
+
+// What ReportInstrError does to the session without telling the user: a
+// time-out clears the device, so its late reply is not taken for the next
+// query's. For a failure the user has already been told of.
+void ForgetFailedCall(CInstr& instr, ViStatus status);

@@ -4,7 +4,7 @@
 #include "res/Strings.h"
 
 CPan1Obj::CPan1Obj(PanelHost& host, const std::string& labelFileName, const std::string& addressText)
-    : CPanel(res::LoadString(res::IDS_MAIN_PANEL), host)
+    : CPanel(res::LoadString(res::IDS_MAIN_PANEL), host, PanelId::Relay)
 {
     SetDefaultLabels(m_labels);
     m_interlocks = ReadLabelFile(labelFileName, addressText, m_labels);
@@ -31,7 +31,10 @@ void CPan1Obj::SetStates(const RelayStates& values)
 std::int32_t CPan1Obj::RecordCommanded(int index, std::int32_t state)
 {
     const auto n = std::size_t(index);
-    m_nState[n] = m_check[n].Commanded(state);
+    RelayStates one;
+    one.fill(-1);
+    one[n] = m_check[n].Commanded(state);
+    SetStates(one);
     return m_nState[n];
 }
 
@@ -54,6 +57,9 @@ void CPan1Obj::SetReportedStates(const RelayStates& values)
 void CPan1Obj::MarkUnread(int index)
 {
     m_check[std::size_t(index)].ReadBackFailed();
+    RelayStates keep;
+    keep.fill(-1);  // every state kept; the window takes the new look
+    SetStates(keep);
 }
 
 void CPan1Obj::MarkAllUnread()

@@ -23,7 +23,7 @@ public:
     void SetStates(const RelayStates& values);
 
     // A relay the card switched without error; stores and returns the state
-    // to show (RelayCheck::Commanded). The window is not refreshed.
+    // to show (RelayCheck::Commanded) and hands it to the open window.
     std::int32_t RecordCommanded(int index, std::int32_t state);
     // Commands the card took for every entry that is 0 or more, then
     // SetStates with the states to show.
@@ -31,7 +31,8 @@ public:
     // The whole card read back: every check learns the card's state, then
     // SetStates with it.
     void SetReportedStates(const RelayStates& values);
-    // A switch of this relay failed and the card's states could not be read.
+    // A switch of this relay failed and the card's states could not be read;
+    // the open window takes the look.
     void MarkUnread(int index);
     // The same for a switch of the whole card; refreshes the open window.
     void MarkAllUnread();

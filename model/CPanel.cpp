@@ -2,7 +2,7 @@
 
 #include <utility>
 
-CPanel::CPanel(std::string name, PanelHost& host) : CSFPObject(std::move(name)), m_host(host) {}
+CPanel::CPanel(std::string name, PanelHost& host, PanelId id) : CSFPObject(std::move(name)), m_nId(id), m_host(host) {}
 
 void CPanel::Spare() {}
 

@@ -8,10 +8,11 @@
 #include "model/CPanelWnd.h"
 #include "model/CSFPObject.h"
 #include "model/PanelHost.h"
+#include "model/PanelId.h"
 
 class CPanel : public CSFPObject {
 public:
-    CPanel(std::string name, PanelHost& host);
+    CPanel(std::string name, PanelHost& host, PanelId id = PanelId::Other);
 
     virtual void Spare();
     // Opens the panel's window; the base panel has none.
@@ -22,6 +23,7 @@ public:
 
     CPanelWnd* m_pWnd = nullptr;    // the open window, null while closed
     std::int32_t m_nPlacement = 0;  // where the window opens
+    PanelId m_nId;                  // how commands look the panel up
 
 protected:
     PanelHost& m_host;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/CSFPObject.h"
+#include "model/PanelId.h"
 
 class CPanelList {
 public:
@@ -14,6 +15,8 @@ public:
     void AddTail(CSFPObject* obj);
     // The first entry whose name equals `name` byte for byte, or null.
     CSFPObject* FindPanel(const std::string& name) const;
+    // The first panel with this id, or null.
+    CSFPObject* FindPanel(PanelId id) const;
     void RemoveAll();
 
     std::size_t GetCount() const { return m_items.size(); }

@@ -2,7 +2,7 @@
 
 #include "res/Strings.h"
 
-CStatObj::CStatObj(PanelHost& host) : CPanel(res::LoadString(res::IDS_STATUS_PANEL), host) {}
+CStatObj::CStatObj(PanelHost& host) : CPanel(res::LoadString(res::IDS_STATUS_PANEL), host, PanelId::Status) {}
 
 void CStatObj::ShowPanel()
 {

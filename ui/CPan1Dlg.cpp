@@ -191,7 +191,7 @@ void CPan1Dlg::Refresh()
 
 void CPan1Dlg::OnHScroll(unsigned code, unsigned position, fw::CScrollBar* scrollBar)
 {
-    CPan1Obj* panel = ToPan1Obj(m_context.panels.FindPanel(res::LoadString(res::IDS_MAIN_PANEL)), m_context.ui);
+    CPan1Obj* panel = ToPan1Obj(m_context.panels.FindPanel(PanelId::Relay), m_context.ui);
     if (!panel)
         return;
     fw::CScrollBar* bar = scrollBar ? scrollBar : BankScrollBar();

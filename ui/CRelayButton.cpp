@@ -1,23 +1,17 @@
 #include "ui/CRelayButton.h"
 
-#include <optional>
 #include <vector>
 
 #include "framework/Canvas.h"
 #include "framework/Keys.h"
-#include "framework/UserException.h"
 #include "framework/WinApp.h"
 #include "instr/ChannelText.h"
-#include "instr/ReportInstrError.h"
 #include "model/CPan1Obj.h"
-#include "model/PanelCasts.h"
 #include "res/Strings.h"
 #include "ui/RelayButtonGeometry.h"
 #include "ui/RelayLabelFit.h"
-#include "ui/RelayReadBack.h"
 #include "ui/RelayRelease.h"
 #include "ui/RelaySpeech.h"
-#include "visa/visa.h"
 
 namespace {
 
@@ -206,79 +200,44 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
 
 void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
 {
-    CInstr& instr = m_context.instr;
-    CPan1Obj* panel = ToPan1Obj(m_context.panels.FindPanel(res::LoadString(res::IDS_MAIN_PANEL)), m_context.ui);
-    if (!panel)
-        return;  // fatal: the program is ending, touch nothing
-
+    if (!m_context.switching)
+        return;  // a panel shown without a card to switch
     const RelayRelease release = PlanRelayRelease({m_rcNc, m_rcNo, m_rcCom}, point, m_nRelayState, m_bDblClk != 0);
-    std::optional<fw::WaitCursor> wait;
-    if (release.busyCursor)
-        wait.emplace(m_context.ui);
-
     // The standard release redraws only a pushed button; the second click
     // of a double click pushes nothing, so then the button redraws itself
     // whenever what it shows is not its state.
     const bool pushed = (GetItemState() & fw::ODS_SELECTED) != 0;
-    const std::int32_t oldState = m_nRelayState;
     const RelayLook oldLook = m_look;
-    std::int32_t shown = oldState;
+    std::int32_t shown = m_nRelayState;
     m_nRelayState = release.state;
     if (release.redraw == ReleaseRedraw::WholeNow) {
         RedrawNow();
         shown = m_nRelayState;
     }
 
-    const int index = ChannelIndex(panel->m_nBank, m_nPosition);
-    bool failed = false;
-    try {
-        const std::int32_t channel = ChannelNumber(instr.GetCardNumber(), index);
-        if (m_nRelayState != 0)
-            instr.CloseChannel(channel);
-        else
-            instr.OpenChannel(channel);
-    } catch (const fw::CUserException&) {
-        const ViStatus status = instr.GetLastStatus();
-        if (status == VI_ERROR_TMO)
-            m_nRelayState = oldState;
-        m_bDblClk = 0;
-        ReportInstrError(instr, m_context.ui, status);
-        failed = true;
-    }
-    if (!failed) {
-        m_nRelayState = panel->RecordCommanded(index, m_nRelayState);
+    // The service switches, reads back where its rules say so, tells the
+    // user of a failure and hands the model's states to this window.
+    SwitchService& switching = *m_context.switching;
+    CPan1Obj& panel = switching.Panel();
+    const int index = ChannelIndex(panel.m_nBank, m_nPosition);
+    const SwitchOutcome outcome =
+        switching.SwitchRelay(index, m_nRelayState, release.busyCursor ? BusyCursor::Show : BusyCursor::None);
+    m_bDblClk = 0;
+    if (outcome.taken) {
         fw::CButton::OnLButtonUp(flags, point);
-        m_bDblClk = 0;
         if (pushed)
             shown = m_nRelayState;
     }
-
-    // After a failed switch nobody knows whether the card moved, and with
-    // verifying on every switch is checked.
-    if (failed || m_context.verifyAfterSwitching) {
-        ShowCardReport(*panel, index, failed);
-        return;
-    }
-    ShowCheck(panel->m_check[std::size_t(index)]);
-    // A changed look changes the frame, which only a whole drawing paints.
-    if (m_look != oldLook || shown != m_nRelayState)
-        RedrawNow();
-    Describe();
-}
-
-void CRelayButton::ShowCardReport(CPan1Obj& panel, int index, bool switchFailed)
-{
-    // The whole card is read back and shown as the card reports it. A
-    // failed switch whose read-back fails too leaves this relay unknown,
-    // never a guess.
-    const ReadBack readBack = ReadBackRelays(m_context.instr, m_context.ui, panel);
-    if (switchFailed && readBack != ReadBack::Applied)
-        panel.MarkUnread(index);
+    // Shown as the model holds it, also where a failed switch left no
+    // read-back to say otherwise.
     SetRelayState(panel.m_nState[std::size_t(index)]);
     ShowCheck(panel.m_check[std::size_t(index)]);
-    if (readBack == ReadBack::Applied && m_context.refreshShownPanel)
-        m_context.refreshShownPanel();  // other relays of the bank may have changed too
-    else
+    if (outcome.readBack != ReadBack::NotRun && m_context.refreshShownPanel) {
+        m_context.refreshShownPanel();  // the card was read: other relays of the bank may have changed too
+        return;
+    }
+    // A changed look changes the frame, which only a whole drawing paints.
+    if (outcome.readBack != ReadBack::NotRun || m_look != oldLook || shown != m_nRelayState)
         RedrawNow();
 }
 

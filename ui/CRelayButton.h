@@ -1,10 +1,11 @@
 #pragma once
 // One Form C relay of the bank shown: draws the switch diagram with its
-// three labels, and switches the relay on the card when a contact is
-// clicked or, with the focus on it, by key: Space as a click on the common
-// contact, C on the normally open one, O on the normally closed one. A
-// relay the card contradicts, or whose state is unknown, has a look of its
-// own and a tooltip that says why.
+// three labels, and tells which contact a click or key asks for: a click on
+// a contact, or with the focus on it Space as a click on the common
+// contact, C on the normally open one, O on the normally closed one. The
+// switching service (PanelContext::switching) does the switching. A relay
+// the card contradicts, or whose state is unknown, has a look of its own
+// and a tooltip that says why.
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,6 @@
 #include "model/ChannelLabels.h"
 #include "model/RelayCheck.h"
 #include "ui/PanelContext.h"
-
-class CPan1Obj;
 
 class CRelayButton final : public fw::CButton {
 public:
@@ -51,9 +50,6 @@ public:
     RelayLook m_look = RelayLook::Normal;
 
 private:
-    // Reads the card back after a failed or verified switch of this relay
-    // and shows what it reports.
-    void ShowCardReport(CPan1Obj& panel, int index, bool switchFailed);
     // Tells assistive technology the name and state now shown.
     void Describe();
 

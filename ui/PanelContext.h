@@ -1,13 +1,15 @@
 #pragma once
 // What the panel windows reach beyond their model: the switch module, the
-// panel list, the desktop, the repaint of the panel shown, and the lamp
-// colour of the module found. The application owns the one instance.
+// panel list, the desktop, the switching service every relay switch goes
+// through, the repaint of the panel shown, and the lamp colour of the
+// module found. The application owns the one instance.
 #include <functional>
 
 #include "framework/Color.h"
 #include "framework/UserInterface.h"
 #include "instr/CInstr.h"
 #include "model/CPanelList.h"
+#include "switching/SwitchService.h"
 
 struct PanelContext {
     CInstr& instr;
@@ -15,5 +17,5 @@ struct PanelContext {
     fw::UserInterface& ui;
     std::function<void()> refreshShownPanel;  // invalidate and repaint the shown panel's window now
     fw::COLORREF crInstr;                     // green for a live card, dark grey for the non-live panel
-    bool verifyAfterSwitching = false;        // read the card back after every click
+    SwitchService* switching = nullptr;       // every relay switch; set wherever relays are shown
 };

@@ -66,7 +66,8 @@ struct Panel {
     DesktopUi desktop;
     ConnectionInfo conn;
     std::unique_ptr<CInstrLive> live = OpenLiveModule(kResource, true, conn, desktop);
-    PanelContext context{*live, world.panels, desktop, {}, fw::RGB(0, 255, 0)};
+    SwitchService switching{*live, desktop, world.panel};
+    PanelContext context{*live, world.panels, desktop, {}, fw::RGB(0, 255, 0), &switching};
     TestFrame frame;
     CPan1Dlg* dialog;
 };

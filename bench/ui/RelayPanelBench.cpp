@@ -48,7 +48,8 @@ struct Panel {
     ConnectionInfo conn;
     std::unique_ptr<CInstrLive> live = OpenLiveModule(kResource, true, conn, world.ui);
     CInstr& instr = *live;
-    PanelContext context{instr, world.panels, world.ui, {}, fw::RGB(0, 255, 0)};
+    SwitchService switching{instr, world.ui, world.panel};
+    PanelContext context{instr, world.panels, world.ui, {}, fw::RGB(0, 255, 0), &switching};
     TestFrame frame;
     CPan1Dlg* dialog;
 };
@@ -90,7 +91,7 @@ BENCHMARK(BM_BankWholeRedraw);
 void RelayClickToRedraw(benchmark::State& state, bool verify)
 {
     Panel p;
-    p.context.verifyAfterSwitching = verify;
+    p.switching.SetVerifyAfterSwitching(verify);
     p.context.refreshShownPanel = [&p] { p.dialog->RedrawNow(); };
     CRelayButton& relay = *p.dialog->m_pRelay[2];
     const fw::Point com{(relay.m_rcCom.left + relay.m_rcCom.right) / 2, (relay.m_rcCom.top + relay.m_rcCom.bottom) / 2};

@@ -254,14 +254,14 @@ TEST_F(AppNonLive, VerifyAfterSwitchingIsACheckItemOffAtStart)
     };
     EXPECT_TRUE(verifyItem().checkable);
     EXPECT_FALSE(verifyItem().checked);
-    EXPECT_FALSE(app->Context().verifyAfterSwitching);
+    EXPECT_FALSE(app->Switching().VerifyAfterSwitching());
     ASSERT_TRUE(fw::testing::TriggerMenuItem(Main(), res::ID_VERIFY_AFTER_SWITCHING));
     EXPECT_TRUE(verifyItem().checked);
-    EXPECT_TRUE(app->Context().verifyAfterSwitching);
+    EXPECT_TRUE(app->Switching().VerifyAfterSwitching());
     EXPECT_TRUE(Main().IsVerifyingAfterSwitching());
     ASSERT_TRUE(fw::testing::TriggerMenuItem(Main(), res::ID_VERIFY_AFTER_SWITCHING));
     EXPECT_FALSE(verifyItem().checked);
-    EXPECT_FALSE(app->Context().verifyAfterSwitching);
+    EXPECT_FALSE(app->Switching().VerifyAfterSwitching());
     // The other System items carry no check mark.
     for (const auto& popup : fw::testing::MenuBar(Main())) {
         if (popup.text != "&System")

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FatalCase {
     const char* name;
     unsigned command;
-    const char* renamed;  // the panel that no longer bears its name
+    const char* lost;  // the panel (by name) that commands can no longer find by its id
     const char* message;
 };
 
@@ -180,9 +180,9 @@ TEST_P(AppFatalLookup, EndsTheProgramBeforeAnyCardCallOrWaitCursor)
     auto module = std::make_unique<WatchedInstr>([&] { callsAtDelete = fake->calls; });
     fake = module.get();
     Start({}, std::move(module));
-    CSFPObject* panel = app->m_panels.FindPanel(c.renamed);
+    auto* panel = dynamic_cast<CPanel*>(app->m_panels.FindPanel(c.lost));
     ASSERT_NE(panel, nullptr);
-    panel->m_strName = "Renamed";
+    panel->m_nId = PanelId::Other;
     ui.messages.clear();
     fake->calls.clear();
     const int waitsBefore = ui.waitBegins;

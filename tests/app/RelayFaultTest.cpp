@@ -270,13 +270,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {Do::Close, {}, Drawn::Open, Mismatch},
                    {Do::Open, {}, Drawn::Open, Normal}},
                   {}},
-        FaultCase{"FailingReadBackIsUnknown",
-                  "GPIB-VXI0::64::INSTR",
-                  false,
-                  {kTimeOut},
-                  {{Do::Close, {kTimeOut, kTimeOut}, Drawn::Unknown, Unknown},
-                   {Do::ReadRelays, {kTimeOut}, Drawn::Unknown, Unknown}},
-                  {}},
+        FaultCase{
+            "FailingReadBackIsUnknown",
+            "GPIB-VXI0::64::INSTR",
+            false,
+            {kTimeOut},
+            // One box for one click: the read-back's own time-out is not told again.
+            {{Do::Close, {kTimeOut}, Drawn::Unknown, Unknown}, {Do::ReadRelays, {kTimeOut}, Drawn::Unknown, Unknown}},
+            {}},
         // Reset is a switch too: its lost reply, a stuck relay with
         // verifying on, and a card that answers nothing at all.
         FaultCase{
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "GPIB-VXI0::80::INSTR",
                   false,
                   {kTimeOut},
-                  {{Do::Reset, {kTimeOut, kTimeOut}, Drawn::Unknown, Unknown}},
+                  {{Do::Reset, {kTimeOut}, Drawn::Unknown, Unknown}},
                   {}},
         // A card with a relay closed whose start-up read-back is lost: no
         // relay is drawn open before the card has said so.

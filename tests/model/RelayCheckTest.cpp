@@ -97,7 +97,7 @@ TEST(RelayPanelChecks, ResetKeepsAStuckRelayShownWhereTheCardHasIt)
     EXPECT_EQ(panel.m_check[12].Look(), RelayLook::Normal);  // open agrees with the report
     EXPECT_EQ(panel.m_check[40].Look(), RelayLook::Mismatch);
     EXPECT_EQ(panel.m_check[40].commanded, 0);
-    ASSERT_EQ(host.relay.refreshes.size(), 2u);
+    ASSERT_EQ(host.relay.refreshes.size(), 4u);    // each command and the report reach the window
     EXPECT_EQ(host.relay.refreshes.back(), want);  // the window shows the same
     panel.ClosePanel();
 }
@@ -122,15 +122,19 @@ TEST(RelayPanelChecks, FailedReadBackLeavesOnlyRelaysNobodyKnowsUnknown)
     CPan1Obj panel(host, "", "Addr Unknown");
     panel.ShowPanel();
     EXPECT_EQ(panel.RecordCommanded(3, 1), 1);
+    ASSERT_EQ(host.relay.refreshes.size(), 1u);
+    RelayStates commanded = Filled(-1);
+    commanded[3] = 1;
+    EXPECT_EQ(host.relay.refreshes.back(), commanded);  // the window learns only that relay
     EXPECT_TRUE(panel.CardNotRead());
     EXPECT_EQ(panel.m_check[3].Look(), RelayLook::Normal);
     EXPECT_EQ(panel.m_nState[3], 1);
     EXPECT_EQ(panel.m_check[4].Look(), RelayLook::Unknown);
-    ASSERT_EQ(host.relay.refreshes.size(), 1u);
+    ASSERT_EQ(host.relay.refreshes.size(), 2u);
     EXPECT_EQ(host.relay.refreshes.back(), Filled(-1));  // new looks, no state changed
 
     EXPECT_FALSE(panel.CardNotRead());  // nothing new: the window is left alone
-    EXPECT_EQ(host.relay.refreshes.size(), 1u);
+    EXPECT_EQ(host.relay.refreshes.size(), 2u);
     RelayStates card{};
     card[3] = 1;
     card[4] = 1;

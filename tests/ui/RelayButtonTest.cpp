@@ -395,7 +395,7 @@ TEST_P(RelayButtonChecks, ShowWhatTheCardReports)
     world.instr.failedSwitchTaken = c.taken;
     world.instr.failReadBackWith = c.failReadBackWith;
     world.instr.stuck[0] = c.stuck;
-    world.context.verifyAfterSwitching = c.verify;
+    world.switching.SetVerifyAfterSwitching(c.verify);
     world.instr.onReadBack = [this] { world.ui.messages.push_back("<read back>"); };
     fw::testing::Click(*button, Centre(button->m_rcNo));
 
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
                          .failWith = VI_ERROR_TMO,
                          .failReadBackWith = VI_ERROR_TMO,
                          .look = RelayLook::Unknown,
-                         .messages = {"Time Out !", "<read back>", "Time Out !"},
+                         .messages = {"Time Out !", "<read back>"},
                          .toolTip = kUnknownTip},
         CheckedClickCase{.name = "NoReadBackWithoutVerifying", .drawn = 1},
         CheckedClickCase{.name = "VerifiedClose", .verify = true, .drawn = 1, .messages = {"<read back>"}},
@@ -473,13 +473,13 @@ TEST_F(RelayButtonOnScreen, ClickBackToWhatTheCardReportsClearsTheMismatch)
     Show(1);
     world.panel.m_nState[0] = 1;
     world.instr.stuck[0] = true;  // stuck closed
-    world.context.verifyAfterSwitching = true;
+    world.switching.SetVerifyAfterSwitching(true);
     fw::testing::Click(*button, Centre(button->m_rcNc));
     ASSERT_EQ(button->m_look, RelayLook::Mismatch);
     EXPECT_EQ(button->GetToolTipText(), "Commanded open, card reports closed");
     EXPECT_EQ(button->m_nRelayState, 1);
 
-    world.context.verifyAfterSwitching = false;
+    world.switching.SetVerifyAfterSwitching(false);
     fw::testing::Click(*button, Centre(button->m_rcNo));  // agrees with the card's report
     EXPECT_EQ(button->m_look, RelayLook::Normal);
     EXPECT_EQ(button->GetToolTipText(), "");
@@ -500,7 +500,7 @@ TEST_F(RelayButtonOnScreen, UnknownRelayStaysUnknownUntilTheCardIsReadBack)
     fw::testing::Click(*button, Centre(button->m_rcNo));  // taken, but not read back
     EXPECT_EQ(button->m_look, RelayLook::Unknown);
     world.instr.failReadBackWith = VI_SUCCESS;
-    world.context.verifyAfterSwitching = true;
+    world.switching.SetVerifyAfterSwitching(true);
     fw::testing::Click(*button, Centre(button->m_rcNc));
     EXPECT_EQ(button->m_look, RelayLook::Normal);
     EXPECT_EQ(button->m_nRelayState, 0);

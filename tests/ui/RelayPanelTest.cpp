@@ -230,7 +230,8 @@ TEST_F(RelayPanel, UpdateRelayStatesTakesOnlyTheBankShownAndSkipsNegatives)
 TEST_F(RelayPanel, NonLivePanelShowsAddrUnknownAndADarkGreyLamp)
 {
     CInstrSim sim;
-    PanelContext context{sim, world.panels, world.ui, {}, fw::GetPanelColor(fw::kDarkGrey)};
+    SwitchService switching{sim, world.ui, world.panel};
+    PanelContext context{sim, world.panels, world.ui, {}, fw::GetPanelColor(fw::kDarkGrey), &switching};
     dialog = new CPan1Dlg(*frame, world.panel, context);
     fw::testing::ProcessEvents();
     EXPECT_EQ(dialog->m_pAddress->m_strText, "Addr Unknown");

@@ -20,6 +20,7 @@
 #include "model/CPan1Obj.h"
 #include "model/CPanelList.h"
 #include "model/PanelHost.h"
+#include "switching/SwitchService.h"
 #include "ui/PanelContext.h"
 #include "visa/visa.h"
 
@@ -122,15 +123,19 @@ struct RelayWorld {
     NullHost host;
     CPan1Obj panel{host, "no-such-file.lbl", "Addr Unknown"};
     CPanelList panels;
+    SwitchService switching{instr, ui, panel};
     int refreshes = 0;
     std::function<void()> onRefresh;
-    PanelContext context{instr, panels, ui,
+    PanelContext context{instr,
+                         panels,
+                         ui,
                          [this] {
                              ++refreshes;
                              if (onRefresh)
                                  onRefresh();
                          },
-                         fw::RGB(0, 255, 0)};
+                         fw::RGB(0, 255, 0),
+                         &switching};
 };
 
 // The three labels of one channel, each cut to the seven characters a

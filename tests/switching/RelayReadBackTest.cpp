@@ -9,7 +9,7 @@
 #include "FakeUserInterface.h"
 #include "framework/UserException.h"
 #include "model/PanelHost.h"
-#include "ui/RelayReadBack.h"
+#include "switching/RelayReadBack.h"
 #include "visa/visa.h"
 
 namespace {

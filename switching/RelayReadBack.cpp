@@ -1,4 +1,4 @@
-#include "ui/RelayReadBack.h"
+#include "switching/RelayReadBack.h"
 
 #include <string>
 
@@ -6,13 +6,16 @@
 #include "instr/ChannelText.h"
 #include "instr/ReportInstrError.h"
 
-ReadBack ReadBackRelays(CInstr& instr, fw::UserInterface& ui, CPan1Obj& panel)
+ReadBack ReadBackRelays(CInstr& instr, fw::UserInterface& ui, CPan1Obj& panel, ReadBackReport report)
 {
     std::string reply;
     try {
         instr.QueryClosedChannels(reply);
     } catch (const fw::CUserException&) {
-        ReportInstrError(instr, ui, instr.GetLastStatus());
+        if (report == ReadBackReport::Tell)
+            ReportInstrError(instr, ui, instr.GetLastStatus());
+        else
+            ForgetFailedCall(instr, instr.GetLastStatus());
         panel.CardNotRead();
         return ReadBack::Failed;
     }
