@@ -1,22 +1,15 @@
 #include "lan/InterruptChannel.h"
 
-#include "lan/RpcServe.h"
+#include "lan/RpcMessage.h"
+#include "lan/RpcRecord.h"
 #include "rpc/vxi11_intr.h"
 
 #include <sys/socket.h>
-
-extern "C" void device_intr_1(struct svc_req* request, SVCXPRT* xprt);
+#include <vector>
 
 namespace visasim::lan {
-namespace {
 
-// The generated procedure has no context argument: it reaches the channel
-// whose thread serves the connection through this.
-thread_local InterruptChannel* t_channel = nullptr;
-
-}  // namespace
-
-std::unique_ptr<InterruptChannel> InterruptChannel::Listen(const sockaddr_in& local)
+std::unique_ptr<InterruptChannel> InterruptChannel::Listen(const sockaddr_in& local, const sockaddr_in& server)
 {
     sockaddr_in address = local;
     address.sin_port = 0;
@@ -24,11 +17,11 @@ std::unique_ptr<InterruptChannel> InterruptChannel::Listen(const sockaddr_in& lo
     if (!listener)
         return nullptr;
     address.sin_port = htons(net::LocalPort(listener.Get()));
-    return std::unique_ptr<InterruptChannel>(new InterruptChannel(std::move(listener), address));
+    return std::unique_ptr<InterruptChannel>(new InterruptChannel(std::move(listener), address, server));
 }
 
-InterruptChannel::InterruptChannel(net::Fd listener, sockaddr_in address)
-    : m_listener(std::move(listener)), m_address(address), m_thread([this] { Run(); })
+InterruptChannel::InterruptChannel(net::Fd listener, sockaddr_in address, sockaddr_in server)
+    : m_listener(std::move(listener)), m_address(address), m_server(server), m_thread([this] { Run(); })
 {
 }
 
@@ -55,40 +48,46 @@ void InterruptChannel::Fire()
         handler();
 }
 
-// One server connects; its calls are served until it goes or the channel ends.
+// One server connects; its calls are served until it goes or the channel
+// ends. Only the instrument's server may connect, and a call that is not a
+// service request is dropped: a one-way channel answers nothing.
 void InterruptChannel::Run()
 {
-    t_channel = this;
+    constexpr std::chrono::milliseconds kPoll{100};
     while (!m_stop) {
-        if (!net::WaitReadable(m_listener.Get(), std::chrono::milliseconds(100)))
+        if (!net::WaitReadable(m_listener.Get(), kPoll))
             continue;
-        const int fd = ::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        net::Fd fd(::accept4(m_listener.Get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC));
+        if (!fd || peer.sin_addr.s_addr != m_server.sin_addr.s_addr)
             continue;
-        rpc::ServeConnection(fd, m_stop, [](svc_req& request, SVCXPRT* xprt) {
-            if (request.rq_prog == DEVICE_INTR && request.rq_vers == DEVICE_INTR_VERSION)
-                device_intr_1(&request, xprt);
-            else
-                svcerr_noprog(xprt);
-        });
+        rpc::RecordReader reader(rpc::RecordLimits{4096, 16});
+        for (bool open = true; open && !m_stop;) {
+            std::vector<char> record;
+            switch (rpc::ReadRecord(fd.Get(), reader, rpc::Clock::now() + kPoll, record)) {
+            case rpc::ReadResult::TimedOut:
+                continue;
+            case rpc::ReadResult::Closed:
+            case rpc::ReadResult::Refused:
+                open = false;
+                continue;
+            case rpc::ReadResult::Record:
+                break;
+            }
+            rpc::CallHeader call;
+            if (!rpc::DecodeCall(record, call) || call.program != DEVICE_INTR || call.version != DEVICE_INTR_VERSION ||
+                call.procedure != device_intr_srq)
+                continue;
+            // The handle names the link; each link has a channel of its
+            // own, so it is not needed to tell which.
+            char handle[40];
+            Device_SrqParms parms{};
+            parms.handle.handle_val = handle;
+            if (rpc::DecodeAt(record, call.argsAt, rpc::Xdr(xdr_Device_SrqParms), &parms))
+                Fire();
+        }
     }
 }
 
 }  // namespace visasim::lan
-
-extern "C" {
-
-// One-way: returning FALSE sends no reply, as the server waits for none.
-bool_t device_intr_srq_1_svc(Device_SrqParms*, void*, struct svc_req*)
-{
-    if (visasim::lan::t_channel)
-        visasim::lan::t_channel->Fire();
-    return FALSE;
-}
-
-int device_intr_1_freeresult(SVCXPRT*, xdrproc_t, caddr_t)
-{
-    return 1;
-}
-
-}  // extern "C"

@@ -16,8 +16,9 @@ namespace visasim::lan {
 class InterruptChannel {
 public:
     // Listens on `local` (the address the server reaches this host by), on
-    // any free port; nullptr when it cannot.
-    static std::unique_ptr<InterruptChannel> Listen(const sockaddr_in& local);
+    // any free port, for connections from `server`'s address only; nullptr
+    // when it cannot.
+    static std::unique_ptr<InterruptChannel> Listen(const sockaddr_in& local, const sockaddr_in& server);
     ~InterruptChannel();
     InterruptChannel(const InterruptChannel&) = delete;
     InterruptChannel& operator=(const InterruptChannel&) = delete;
@@ -28,11 +29,12 @@ public:
     void Fire();
 
 private:
-    InterruptChannel(net::Fd listener, sockaddr_in address);
+    InterruptChannel(net::Fd listener, sockaddr_in address, sockaddr_in server);
     void Run();
 
     net::Fd m_listener;
     sockaddr_in m_address;
+    sockaddr_in m_server;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;  // guards the handler
     std::function<void()> m_handler;

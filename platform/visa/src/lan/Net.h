@@ -56,4 +56,8 @@ bool WaitWritable(int fd, std::chrono::milliseconds timeout);
 
 std::string Describe(const sockaddr_in& address);
 
+// Sends small writes at once (no Nagle delay): every RPC and SCPI message
+// is one write that waits for its answer.
+void SetNoDelay(int fd);
+
 }  // namespace visasim::net

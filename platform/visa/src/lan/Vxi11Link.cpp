@@ -1,5 +1,6 @@
 #include "lan/Vxi11Link.h"
 
+#include "lan/RpcMessage.h"
 #include "lan/Vxi11Codes.h"
 #include "rpc/vxi11.h"
 #include "rpc/vxi11_intr.h"
@@ -18,28 +19,39 @@
 namespace visasim::lan {
 namespace {
 
+using Clock = rpc::Clock;
+using rpc::CallStatus;
+using rpc::Xdr;
 using std::chrono::milliseconds;
 
-// How much longer than the device's own time-out a call may take on the
-// network before the library gives up on it.
-constexpr milliseconds kNetworkMargin{1000};
+// A call's deadline is its time-out and this much more: the server, told
+// the time left less this, reports its own time-out before the library
+// gives up on the reply.
+constexpr milliseconds kReplyMargin{200};
 constexpr milliseconds kShortCall{1000};
 constexpr ViUInt32 kReadChunk = 1 << 20;
+// A reply record holds at most one chunk of data and its small header.
+constexpr rpc::RecordLimits kReplyLimits{kReadChunk + 4096, 64};
 
-template <typename F>
-xdrproc_t Xdr(F f)
+Clock::time_point DeadlineOf(ViUInt32 timeout)
 {
-    return reinterpret_cast<xdrproc_t>(reinterpret_cast<void*>(f));
+    if (timeout == VI_TMO_INFINITE)
+        return Clock::now() + std::chrono::hours(24 * 365);
+    return Clock::now() + milliseconds(timeout) + kReplyMargin;
 }
 
-milliseconds CallWait(ViUInt32 ioTimeout)
+// The time-out the server is given: what is left of the call's.
+unsigned long IoTimeoutLeft(ViUInt32 timeout, Clock::time_point deadline)
 {
-    return ioTimeout == VI_TMO_INFINITE ? milliseconds(0x7FFFFFFF) : milliseconds(ioTimeout) + kNetworkMargin;
+    if (timeout == VI_TMO_INFINITE)
+        return VI_TMO_INFINITE;
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now() - kReplyMargin).count();
+    return static_cast<unsigned long>(std::max<long long>(0, left));
 }
 
-timeval Timeval(milliseconds wait)
+milliseconds Left(Clock::time_point deadline)
 {
-    return timeval{static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>((wait.count() % 1000) * 1000)};
+    return std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
 }
 
 ViStatus StatusOfConnect(int error)
@@ -47,27 +59,48 @@ ViStatus StatusOfConnect(int error)
     return error == ETIMEDOUT ? VI_ERROR_TMO : VI_ERROR_RSRC_NFOUND;
 }
 
+ViStatus StatusOfCall(CallStatus status)
+{
+    switch (status) {
+    case CallStatus::Ok:
+        return VI_SUCCESS;
+    case CallStatus::TimedOut:
+        return VI_ERROR_TMO;
+    case CallStatus::Failed:
+        return VI_ERROR_IO;
+    case CallStatus::Lost:
+        break;
+    }
+    return VI_ERROR_CONN_LOST;
+}
+
+// An RPC client of `program` on `address`, connected before `deadline`.
+ViStatus ConnectClient(const sockaddr_in& address, unsigned long program, unsigned long version,
+                       Clock::time_point deadline, std::unique_ptr<rpc::RpcClient>& out)
+{
+    net::Fd fd = net::ConnectWithin(address, Left(deadline));
+    if (!fd)
+        return StatusOfConnect(errno);
+    net::SetNoDelay(fd.Get());
+    out = std::make_unique<rpc::RpcClient>(std::move(fd), program, version, kReplyLimits);
+    return VI_SUCCESS;
+}
+
 // The core channel's port from the portmapper (program 100000, version 2)
 // on the instrument's host; 0 when it is not registered.
-ViStatus AskPort(const sockaddr_in& host, milliseconds timeout, unsigned short& port)
+ViStatus AskPort(const sockaddr_in& host, Clock::time_point deadline, unsigned short& port)
 {
     sockaddr_in mapper = host;
     mapper.sin_port = htons(PMAPPORT);
-    net::Fd fd = net::ConnectWithin(mapper, timeout);
-    if (!fd)
-        return StatusOfConnect(errno);
-    int socket = fd.Get();
-    CLIENT* client = clnttcp_create(&mapper, PMAPPROG, PMAPVERS, &socket, 0, 0);
-    if (!client)
-        return VI_ERROR_RSRC_NFOUND;
+    std::unique_ptr<rpc::RpcClient> client;
+    if (const ViStatus status = ConnectClient(mapper, PMAPPROG, PMAPVERS, deadline, client); status != VI_SUCCESS)
+        return status;
     pmap query{DEVICE_CORE, DEVICE_CORE_VERSION, IPPROTO_TCP, 0};
     u_long answer = 0;
-    const clnt_stat status = clnt_call(client, PMAPPROC_GETPORT, Xdr(xdr_pmap), reinterpret_cast<char*>(&query),
-                                       Xdr(xdr_u_long), reinterpret_cast<char*>(&answer), Timeval(timeout));
-    clnt_destroy(client);
-    if (status == RPC_TIMEDOUT)
+    const CallStatus status = client->Call(PMAPPROC_GETPORT, Xdr(xdr_pmap), &query, Xdr(xdr_u_long), &answer, deadline);
+    if (status == CallStatus::TimedOut)
         return VI_ERROR_TMO;
-    if (status != RPC_SUCCESS || answer == 0 || answer > 0xFFFF)
+    if (status != CallStatus::Ok || answer == 0 || answer > 0xFFFF)
         return VI_ERROR_RSRC_NFOUND;
     port = static_cast<unsigned short>(answer);
     return VI_SUCCESS;
@@ -104,27 +137,23 @@ ViStatus StatusOfDeviceError(long error)
 
 ViStatus Vxi11Link::Open(const LanResourceName& name, milliseconds timeout, std::unique_ptr<LanLink>& out)
 {
+    // One deadline for the whole open: portmapper, connection and link.
+    const auto deadline = Clock::now() + timeout;
     const auto host = net::Resolve(name.host, 0);
     if (!host)
         return VI_ERROR_RSRC_NFOUND;
     unsigned short port = 0;
-    if (const ViStatus status = AskPort(*host, timeout, port); status != VI_SUCCESS)
+    if (const ViStatus status = AskPort(*host, deadline, port); status != VI_SUCCESS)
         return status;
     sockaddr_in server = *host;
     server.sin_port = htons(port);
-    net::Fd fd = net::ConnectWithin(server, timeout);
-    if (!fd)
-        return StatusOfConnect(errno);
+    std::unique_ptr<rpc::RpcClient> core;
+    if (const ViStatus status = ConnectClient(server, DEVICE_CORE, DEVICE_CORE_VERSION, deadline, core);
+        status != VI_SUCCESS)
+        return status;
     sockaddr_in local{};
     socklen_t length = sizeof local;
-    ::getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&local), &length);
-    int socket = fd.Get();
-    CLIENT* core = clnttcp_create(&server, DEVICE_CORE, DEVICE_CORE_VERSION, &socket, 0, 0);
-    if (!core)
-        return VI_ERROR_RSRC_NFOUND;
-    fd.Release();
-    int closeOnDestroy = 1;
-    clnt_control(core, CLSET_FD_CLOSE, reinterpret_cast<char*>(&closeOnDestroy));
+    ::getsockname(core->Fd(), reinterpret_cast<sockaddr*>(&local), &length);
 
     Create_LinkParms parms{};
     parms.clientId = static_cast<long>(::getpid());
@@ -133,23 +162,22 @@ ViStatus Vxi11Link::Open(const LanResourceName& name, milliseconds timeout, std:
     std::string device = name.device;
     parms.device = device.data();
     Create_LinkResp resp{};
-    const clnt_stat status = clnt_call(core, create_link, Xdr(xdr_Create_LinkParms), reinterpret_cast<char*>(&parms),
-                                       Xdr(xdr_Create_LinkResp), reinterpret_cast<char*>(&resp), Timeval(timeout));
-    if (status != RPC_SUCCESS || resp.error != vxi11::kNoError) {
-        clnt_destroy(core);
-        return status == RPC_TIMEDOUT  ? VI_ERROR_TMO
-               : status != RPC_SUCCESS ? VI_ERROR_RSRC_NFOUND
-                                       : StatusOfDeviceError(resp.error);
+    const CallStatus status =
+        core->Call(create_link, Xdr(xdr_Create_LinkParms), &parms, Xdr(xdr_Create_LinkResp), &resp, deadline);
+    if (status != CallStatus::Ok || resp.error != vxi11::kNoError) {
+        return status == CallStatus::TimedOut ? VI_ERROR_TMO
+               : status != CallStatus::Ok     ? VI_ERROR_RSRC_NFOUND
+                                              : StatusOfDeviceError(resp.error);
     }
-    out.reset(new Vxi11Link(name, core, server, local, resp.lid, resp.abortPort,
+    out.reset(new Vxi11Link(name, std::move(core), server, local, resp.lid, resp.abortPort,
                             std::clamp<unsigned long>(resp.maxRecvSize, 1024, kReadChunk)));
     return VI_SUCCESS;
 }
 
-Vxi11Link::Vxi11Link(LanResourceName name, CLIENT* core, sockaddr_in server, sockaddr_in local, long lid,
-                     unsigned short abortPort, unsigned long maxReceive)
-    : m_name(std::move(name)), m_core(core), m_server(server), m_local(local), m_lid(lid), m_abortPort(abortPort),
-      m_maxReceive(maxReceive)
+Vxi11Link::Vxi11Link(LanResourceName name, std::unique_ptr<rpc::RpcClient> core, sockaddr_in server, sockaddr_in local,
+                     long lid, unsigned short abortPort, unsigned long maxReceive)
+    : m_name(std::move(name)), m_core(std::move(core)), m_server(server), m_local(local), m_lid(lid),
+      m_abortPort(abortPort), m_maxReceive(maxReceive)
 {
 }
 
@@ -157,64 +185,66 @@ Vxi11Link::~Vxi11Link()
 {
     std::unique_lock lock(m_mutex);
     if (!m_lost) {
+        // One short deadline for all the calls that close the link.
+        const auto deadline = Clock::now() + kShortCall;
         if (m_interrupt) {
             Device_EnableSrqParms off{};
             off.lid = m_lid;
             off.enable = FALSE;
             Device_Error error{};
-            Call(device_enable_srq, Xdr(xdr_Device_EnableSrqParms), &off, Xdr(xdr_Device_Error), &error, kShortCall);
-            Call(destroy_intr_chan, Xdr(xdr_void), nullptr, Xdr(xdr_Device_Error), &error, kShortCall);
+            Call(device_enable_srq, Xdr(xdr_Device_EnableSrqParms), &off, Xdr(xdr_Device_Error), &error, deadline);
+            Call(destroy_intr_chan, Xdr(xdr_void), nullptr, Xdr(xdr_Device_Error), &error, deadline);
         }
         Device_Link lid = m_lid;
         Device_Error error{};
-        Call(destroy_link, Xdr(xdr_Device_Link), &lid, Xdr(xdr_Device_Error), &error, kShortCall);
+        Call(destroy_link, Xdr(xdr_Device_Link), &lid, Xdr(xdr_Device_Error), &error, deadline);
     }
     lock.unlock();
     m_interrupt.reset();  // outside the lock: its handler may be running
-    clnt_destroy(m_core);
 }
 
 ViStatus Vxi11Link::Call(unsigned long procedure, xdrproc_t inProc, void* in, xdrproc_t outProc, void* out,
-                         milliseconds wait)
+                         Clock::time_point deadline, const std::function<void(std::size_t)>& beforeResults)
 {
     if (m_lost)
         return VI_ERROR_CONN_LOST;
-    const clnt_stat status =
-        clnt_call(m_core, procedure, inProc, static_cast<char*>(in), outProc, static_cast<char*>(out), Timeval(wait));
-    if (status == RPC_SUCCESS)
-        return VI_SUCCESS;
-    if (status == RPC_TIMEDOUT)
-        return VI_ERROR_TMO;
-    // The connection broke (the server went away) or the peer speaks
-    // something else: the link is gone either way.
-    m_lost = true;
-    return VI_ERROR_CONN_LOST;
+    const CallStatus status = m_core->Call(procedure, inProc, in, outProc, out, deadline, beforeResults);
+    // A broken connection or a peer that speaks something else: the link
+    // is gone either way.
+    if (status == CallStatus::Lost)
+        m_lost = true;
+    return StatusOfCall(status);
 }
 
 ViStatus Vxi11Link::Write(const ViByte* data, ViUInt32 count, const IoSetup& io, ViUInt32& written)
 {
     std::lock_guard lock(m_mutex);
+    const auto deadline = DeadlineOf(io.timeout);
     written = 0;
     do {
         const ViUInt32 chunk = static_cast<ViUInt32>(std::min<unsigned long>(count - written, m_maxReceive));
         const bool last = written + chunk == count;
         Device_WriteParms parms{};
         parms.lid = m_lid;
-        parms.io_timeout = io.timeout;
+        parms.io_timeout = IoTimeoutLeft(io.timeout, deadline);
         parms.lock_timeout = 0;
         parms.flags = last && io.sendEnd ? vxi11::kEnd : 0;
         parms.data.data_len = chunk;
         parms.data.data_val = const_cast<char*>(reinterpret_cast<const char*>(data + written));
         Device_WriteResp resp{};
         m_busy = true;
-        const ViStatus status = Call(device_write, Xdr(xdr_Device_WriteParms), &parms, Xdr(xdr_Device_WriteResp), &resp,
-                                     CallWait(io.timeout));
+        const ViStatus status =
+            Call(device_write, Xdr(xdr_Device_WriteParms), &parms, Xdr(xdr_Device_WriteResp), &resp, deadline);
         m_busy = false;
         if (status != VI_SUCCESS)
             return status;
-        written += static_cast<ViUInt32>(std::min<unsigned long>(resp.size, chunk));
         if (resp.error != vxi11::kNoError)
             return StatusOfDeviceError(resp.error);
+        // A server that takes nothing, or claims more than it was sent,
+        // would make this loop run for ever.
+        if ((resp.size == 0 && chunk > 0) || resp.size > chunk)
+            return VI_ERROR_IO;
+        written += static_cast<ViUInt32>(resp.size);
     } while (written < count);
     return VI_SUCCESS;
 }
@@ -222,35 +252,47 @@ ViStatus Vxi11Link::Write(const ViByte* data, ViUInt32 count, const IoSetup& io,
 ViStatus Vxi11Link::Read(ViByte* data, ViUInt32 count, const IoSetup& io, ViUInt32& got)
 {
     std::lock_guard lock(m_mutex);
+    const auto deadline = DeadlineOf(io.timeout);
     got = 0;
     while (got < count) {
         Device_ReadParms parms{};
         parms.lid = m_lid;
         parms.requestSize = std::min<ViUInt32>(count - got, kReadChunk);
-        parms.io_timeout = io.timeout;
+        parms.io_timeout = IoTimeoutLeft(io.timeout, deadline);
         parms.lock_timeout = 0;
         parms.flags = io.termCharEnabled ? vxi11::kTermCharSet : 0;
         parms.termChar = static_cast<char>(io.termChar);
         Device_ReadResp resp{};
+        // The data decodes into a buffer as long as the rest of the reply,
+        // so a declared length past it fails instead of being reserved.
+        const auto giveBuffer = [&](std::size_t left) {
+            m_readBuffer.resize(left);
+            resp.data.data_val = m_readBuffer.data();
+        };
         m_busy = true;
         const ViStatus status =
-            Call(device_read, Xdr(xdr_Device_ReadParms), &parms, Xdr(xdr_Device_ReadResp), &resp, CallWait(io.timeout));
+            Call(device_read, Xdr(xdr_Device_ReadParms), &parms, Xdr(xdr_Device_ReadResp), &resp, deadline, giveBuffer);
         m_busy = false;
         if (status != VI_SUCCESS)
             return status;
-        const ViUInt32 n = std::min<ViUInt32>(resp.data.data_len, count - got);
-        if (n > 0)  // an empty reply comes with no buffer at all
+        // A failed reply's data was never delivered.
+        if (resp.error != vxi11::kNoError)
+            return StatusOfDeviceError(resp.error);
+        const ViUInt32 n = resp.data.data_len;
+        const long reason = resp.reason;
+        // More than was asked for, or nothing and no reason to stop: the
+        // peer does not follow the protocol.
+        if (n > parms.requestSize || (n == 0 && !(reason & (vxi11::kReasonEnd | vxi11::kReasonTermChar))))
+            return VI_ERROR_IO;
+        if (n > 0)
             std::memcpy(data + got, resp.data.data_val, n);
         got += n;
-        const long error = resp.error;
-        const long reason = resp.reason;
-        xdr_free(Xdr(xdr_Device_ReadResp), reinterpret_cast<char*>(&resp));
-        if (error != vxi11::kNoError)
-            return StatusOfDeviceError(error);
         if ((reason & vxi11::kReasonEnd) && !io.suppressEnd)
             return VI_SUCCESS;
         if (reason & vxi11::kReasonTermChar)
             return VI_SUCCESS_TERM_CHAR;
+        if (n == 0)
+            return VI_ERROR_IO;  // END suppressed, and a device that keeps ending with nothing
     }
     return VI_SUCCESS_MAX_CNT;
 }
@@ -258,15 +300,16 @@ ViStatus Vxi11Link::Read(ViByte* data, ViUInt32 count, const IoSetup& io, ViUInt
 ViStatus Vxi11Link::Generic(unsigned long procedure, const IoSetup& io, unsigned char* stb)
 {
     std::lock_guard lock(m_mutex);
+    const auto deadline = DeadlineOf(io.timeout);
     Device_GenericParms parms{};
     parms.lid = m_lid;
     parms.flags = 0;
     parms.lock_timeout = 0;
-    parms.io_timeout = io.timeout;
+    parms.io_timeout = IoTimeoutLeft(io.timeout, deadline);
     if (stb) {
         Device_ReadStbResp resp{};
-        const ViStatus status = Call(procedure, Xdr(xdr_Device_GenericParms), &parms, Xdr(xdr_Device_ReadStbResp),
-                                     &resp, CallWait(io.timeout));
+        const ViStatus status =
+            Call(procedure, Xdr(xdr_Device_GenericParms), &parms, Xdr(xdr_Device_ReadStbResp), &resp, deadline);
         if (status != VI_SUCCESS)
             return status;
         *stb = resp.stb;
@@ -274,7 +317,7 @@ ViStatus Vxi11Link::Generic(unsigned long procedure, const IoSetup& io, unsigned
     }
     Device_Error resp{};
     const ViStatus status =
-        Call(procedure, Xdr(xdr_Device_GenericParms), &parms, Xdr(xdr_Device_Error), &resp, CallWait(io.timeout));
+        Call(procedure, Xdr(xdr_Device_GenericParms), &parms, Xdr(xdr_Device_Error), &resp, deadline);
     return status != VI_SUCCESS ? status : StatusOfDeviceError(resp.error);
 }
 
@@ -311,7 +354,7 @@ ViStatus Vxi11Link::LockDevice(ViUInt32 timeout)
     parms.lock_timeout = timeout;
     Device_Error resp{};
     const ViStatus status =
-        Call(device_lock, Xdr(xdr_Device_LockParms), &parms, Xdr(xdr_Device_Error), &resp, CallWait(timeout));
+        Call(device_lock, Xdr(xdr_Device_LockParms), &parms, Xdr(xdr_Device_Error), &resp, DeadlineOf(timeout));
     return status != VI_SUCCESS ? status : StatusOfDeviceError(resp.error);
 }
 
@@ -320,7 +363,8 @@ ViStatus Vxi11Link::UnlockDevice()
     std::lock_guard lock(m_mutex);
     Device_Link lid = m_lid;
     Device_Error resp{};
-    const ViStatus status = Call(device_unlock, Xdr(xdr_Device_Link), &lid, Xdr(xdr_Device_Error), &resp, kShortCall);
+    const ViStatus status =
+        Call(device_unlock, Xdr(xdr_Device_Link), &lid, Xdr(xdr_Device_Error), &resp, Clock::now() + kShortCall);
     return status != VI_SUCCESS ? status : StatusOfDeviceError(resp.error);
 }
 
@@ -329,7 +373,7 @@ ViStatus Vxi11Link::SetServiceRequestHandler(std::function<void()> onRequest)
     std::lock_guard lock(m_mutex);
     Device_Error resp{};
     if (onRequest && !m_interrupt) {
-        auto channel = InterruptChannel::Listen(m_local);
+        auto channel = InterruptChannel::Listen(m_local, m_server);
         if (!channel)
             return VI_ERROR_SYSTEM_ERROR;
         Device_RemoteFunc where{};
@@ -338,8 +382,8 @@ ViStatus Vxi11Link::SetServiceRequestHandler(std::function<void()> onRequest)
         where.progNum = DEVICE_INTR;
         where.progVers = DEVICE_INTR_VERSION;
         where.progFamily = DEVICE_TCP;
-        const ViStatus status =
-            Call(create_intr_chan, Xdr(xdr_Device_RemoteFunc), &where, Xdr(xdr_Device_Error), &resp, kShortCall);
+        const ViStatus status = Call(create_intr_chan, Xdr(xdr_Device_RemoteFunc), &where, Xdr(xdr_Device_Error), &resp,
+                                     Clock::now() + kShortCall);
         if (status != VI_SUCCESS)
             return status;
         if (resp.error != vxi11::kNoError)
@@ -358,8 +402,8 @@ ViStatus Vxi11Link::SetServiceRequestHandler(std::function<void()> onRequest)
     parms.enable = onRequest ? TRUE : FALSE;
     parms.handle.handle_len = sizeof handle;
     parms.handle.handle_val = handle;
-    const ViStatus status =
-        Call(device_enable_srq, Xdr(xdr_Device_EnableSrqParms), &parms, Xdr(xdr_Device_Error), &resp, kShortCall);
+    const ViStatus status = Call(device_enable_srq, Xdr(xdr_Device_EnableSrqParms), &parms, Xdr(xdr_Device_Error),
+                                 &resp, Clock::now() + kShortCall);
     return status != VI_SUCCESS ? status : StatusOfDeviceError(resp.error);
 }
 
@@ -367,22 +411,19 @@ ViStatus Vxi11Link::AbortCall()
 {
     if (!m_busy)
         return VI_SUCCESS;
+    const auto deadline = Clock::now() + kShortCall;
     sockaddr_in at = m_server;
     at.sin_port = htons(m_abortPort);
-    net::Fd fd = net::ConnectWithin(at, kShortCall);
-    if (!fd)
-        return StatusOfConnect(errno);
-    int socket = fd.Get();
-    CLIENT* client = clnttcp_create(&at, DEVICE_ASYNC, DEVICE_ASYNC_VERSION, &socket, 0, 0);
-    if (!client)
-        return VI_ERROR_IO;
+    std::unique_ptr<rpc::RpcClient> client;
+    if (const ViStatus status = ConnectClient(at, DEVICE_ASYNC, DEVICE_ASYNC_VERSION, deadline, client);
+        status != VI_SUCCESS)
+        return status;
     Device_Link lid = m_lid;
     Device_Error resp{};
-    const clnt_stat status = clnt_call(client, device_abort, Xdr(xdr_Device_Link), reinterpret_cast<char*>(&lid),
-                                       Xdr(xdr_Device_Error), reinterpret_cast<char*>(&resp), Timeval(kShortCall));
-    clnt_destroy(client);
-    if (status != RPC_SUCCESS)
-        return status == RPC_TIMEDOUT ? VI_ERROR_TMO : VI_ERROR_CONN_LOST;
+    const CallStatus status =
+        client->Call(device_abort, Xdr(xdr_Device_Link), &lid, Xdr(xdr_Device_Error), &resp, deadline);
+    if (status != CallStatus::Ok)
+        return status == CallStatus::TimedOut ? VI_ERROR_TMO : VI_ERROR_CONN_LOST;
     return StatusOfDeviceError(resp.error);
 }
 

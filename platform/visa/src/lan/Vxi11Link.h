@@ -7,12 +7,14 @@
 #include "lan/InterruptChannel.h"
 #include "lan/LanLink.h"
 #include "lan/Net.h"
+#include "lan/RpcClient.h"
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <rpc/rpc.h>
+#include <vector>
 
 namespace visasim::lan {
 
@@ -42,16 +44,17 @@ public:
     ViStatus AbortCall();
 
 private:
-    Vxi11Link(LanResourceName name, CLIENT* core, sockaddr_in server, sockaddr_in local, long lid,
-              unsigned short abortPort, unsigned long maxReceive);
-    // One RPC on the core channel, waiting at most `wait`. Caller holds m_mutex.
+    Vxi11Link(LanResourceName name, std::unique_ptr<rpc::RpcClient> core, sockaddr_in server, sockaddr_in local,
+              long lid, unsigned short abortPort, unsigned long maxReceive);
+    // One RPC on the core channel, answered before `deadline`. Caller holds m_mutex.
     ViStatus Call(unsigned long procedure, xdrproc_t inProc, void* in, xdrproc_t outProc, void* out,
-                  std::chrono::milliseconds wait);
+                  rpc::Clock::time_point deadline, const std::function<void(std::size_t)>& beforeResults = {});
     ViStatus Generic(unsigned long procedure, const IoSetup& io, unsigned char* stb = nullptr);
 
     const LanResourceName m_name;
     std::mutex m_mutex;  // one call at a time on the core channel
-    CLIENT* m_core;
+    std::unique_ptr<rpc::RpcClient> m_core;
+    std::vector<char> m_readBuffer;  // where a reply's data decodes
     const sockaddr_in m_server;
     const sockaddr_in m_local;
     const long m_lid;
