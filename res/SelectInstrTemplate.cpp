@@ -11,7 +11,9 @@ namespace {
 using fw::ControlKind;
 
 // The list keeps the caller's order; 60 is the height of the dropped list.
-constexpr std::array<fw::ControlTemplate, 3> kControls{{
+// The caption above it is what a screen reader calls the list.
+constexpr std::array<fw::ControlTemplate, 4> kControls{{
+    {fw::IDC_STATIC, ControlKind::Text, 24, 12, 140, 8, "Instrument:", 0},
     {IDC_INSTR_LIST, ControlKind::DropDownList, 24, 24, 140, 60, "", fw::WS_TABSTOP},
     {fw::IDOK, ControlKind::PushButton, 28, 68, 50, 14, "OK", fw::WS_TABSTOP | fw::BS_DEFPUSHBUTTON},
     {fw::IDCANCEL, ControlKind::PushButton, 100, 68, 50, 14, "Cancel", fw::WS_TABSTOP},

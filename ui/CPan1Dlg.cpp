@@ -14,6 +14,7 @@
 #include "instr/ChannelText.h"
 #include "ui/AddressLine.h"
 #include "ui/RelayFocus.h"
+#include "ui/RelaySpeech.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ bool CPan1Dlg::OnInitDialog()
 
     m_pLamp = std::make_unique<CLedButton>(m_context.crInstr, kLampGround);
     m_pLamp->SubclassDlgItem(res::IDC_LAMP, *this);
-    m_pLamp->SetAccessibleName(m_context.crInstr == fw::PanelColor(fw::kDarkGrey, {}) ? "No card" : "Live card");
+    m_pLamp->SetAccessibleName(IsLivePanel(m_context) ? "Live card" : "No card");
+    m_pLamp->SetAccessibleKind(fw::AccessibleKind::Indicator);
+    SetCaptionFor("Active", res::IDC_LAMP);
 
     // The edges are swapped right after attaching, before anything paints.
     m_pHeader = Framed(m_crBack);
@@ -56,19 +59,23 @@ bool CPan1Dlg::OnInitDialog()
     // Raised: the teal band that carries the logos stands out like a nameplate.
     std::swap(m_pHeader->m_crTopLeft, m_pHeader->m_crBottomRight);
     m_pHeader->SetAccessibleName("Header");
+    m_pHeader->SetAccessibleKind(fw::AccessibleKind::Decorative);
 
     m_pAddressFrame = Framed(fw::GetPanelColor(fw::kLightGrey));
     m_pAddressFrame->SubclassDlgItem(res::IDC_ADDRESS_FRAME, *this);
     m_pAddressFrame->SetAccessibleName("Card");
+    m_pAddressFrame->SetAccessibleKind(fw::AccessibleKind::Decorative);
 
     // The logos lie on the header: where a bitmap is smaller than its
     // control, the header's teal goes on around it.
     m_pMakerLogo = std::make_unique<CBitmapStatic>(res::IDB_MAKER_LOGO, m_crBack);
     m_pMakerLogo->SubclassDlgItem(res::IDC_MAKER_LOGO, *this);
     m_pMakerLogo->SetAccessibleName("Maker logo");
+    m_pMakerLogo->SetAccessibleKind(fw::AccessibleKind::Decorative);
     m_pPnpLogo = std::make_unique<CBitmapStatic>(res::IDB_PNP_LOGO, m_crBack);
     m_pPnpLogo->SubclassDlgItem(res::IDC_PNP_LOGO, *this);
     m_pPnpLogo->SetAccessibleName("VXIplug&play logo");
+    m_pPnpLogo->SetAccessibleKind(fw::AccessibleKind::Decorative);
 
     m_pAddress = Framed(fw::GetPanelColor(fw::kWhite));
     m_pAddress->SubclassDlgItem(res::IDC_ADDRESS, *this);
@@ -87,13 +94,16 @@ bool CPan1Dlg::OnInitDialog()
     // from the dark ground, and the sunken address row reads as set into it.
     std::swap(m_pRelayFrame->m_crTopLeft, m_pRelayFrame->m_crBottomRight);
     m_pRelayFrame->SetAccessibleName("Relays");
+    m_pRelayFrame->SetAccessibleKind(fw::AccessibleKind::Decorative);
 
     for (int i = 0; i < kBankSize; ++i) {
         m_pRelay[std::size_t(i)] = std::make_unique<CRelayButton>(i, m_context);
         m_pRelay[std::size_t(i)]->SubclassDlgItem(res::IDC_RELAY[i], *this);
+        m_pRelay[std::size_t(i)]->SetAccessibleKind(fw::AccessibleKind::Toggle);
     }
 
     ShowBank();
+    DescribePanel();
 
     if (fw::CScrollBar* bar = BankScrollBar()) {
         bar->SetAccessibleName("Bank");
@@ -114,15 +124,31 @@ void CPan1Dlg::ShowBank()
     const std::int16_t card = m_context.instr.GetCardNumber();
     for (std::size_t i = 0; i < m_pRelay.size(); ++i) {
         const auto n = std::size_t(ChannelIndex(b, int(i)));
+        // A relay without a channel announces nothing: its new channel
+        // comes last, so its new name is told before its new state and a
+        // state is never told under the name the slot had before.
+        m_pRelay[i]->SetChannel(-1);
         m_pRelay[i]->SetRelayState(m_pPan1Obj->m_nState[n]);
         m_pRelay[i]->SetLabels(m_pPan1Obj->m_labels[n]);
         m_pRelay[i]->ShowCheck(m_pPan1Obj->m_check[n]);
         m_pRelay[i]->SetChannel(ChannelNumber(card, ChannelIndex(b, int(i))));
     }
     if (fw::CScrollBar* bar = BankScrollBar()) {
-        const int first = ChannelIndex(b, 0);
-        bar->SetAccessibleDescription("channels " + std::to_string(first) + " to " +
-                                      std::to_string(first + kBankSize - 1));
+        bar->SetAccessibleDescription(BankAccessibleDescription(ChannelNumber(card, ChannelIndex(b, 0)),
+                                                                ChannelNumber(card, ChannelIndex(b, kBankSize - 1))));
+    }
+}
+
+void CPan1Dlg::DescribePanel()
+{
+    SetAccessibleName("Relay Panel");
+    // Which card the window drives, whatever panel it shows.
+    try {
+        m_parent.SetAccessibleDescription(PanelAccessibleDescription(
+            m_context.instr.GetCardNumber(), m_context.instr.GetAddressText(), IsLivePanel(m_context)));
+    } catch (const fw::CUserException&) {
+        // The address line has told the user already.
+        m_parent.SetAccessibleDescription(PanelAccessibleDescription(0, {}, false));
     }
 }
 

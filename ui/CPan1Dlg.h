@@ -59,6 +59,9 @@ protected:
 
 private:
     void Refresh();
+    // The panel's name, and the card it drives as the main window's
+    // description.
+    void DescribePanel();
     // The position of the relay holding the focus, or -1.
     int FocusedRelay() const;
 

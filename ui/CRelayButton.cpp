@@ -88,17 +88,12 @@ void CRelayButton::Describe()
 {
     if (!IsWindow() || m_nChannel < 0)
         return;
+    // Name first: a state is never announced under another relay's name.
     SetAccessibleName(RelayAccessibleName(m_nChannel, m_strCom));
-    // A relay the card contradicts, or whose state nobody knows, is told as
-    // its tooltip tells it.
-    const std::string why = GetToolTipText();
-    std::string state = RelayAccessibleState(m_nRelayState, m_strNc, m_strNo);
-    if (m_look == RelayLook::Unknown)
-        state = why;
-    else if (!why.empty())
-        state += "; " + why;
-    SetAccessibleDescription(state);
-    SetAccessibleChecked(m_nRelayState != 0);
+    SetAccessibleDescription(RelayAccessibleDescription(m_nRelayState, m_strNc, m_strNo, GetToolTipText(),
+                                                        m_look == RelayLook::Unknown, IsLivePanel(m_context)));
+    // A relay nobody could read is neither closed nor open.
+    SetAccessibleChecked(m_look == RelayLook::Unknown ? std::nullopt : std::optional<bool>(m_nRelayState != 0));
 }
 
 void CRelayButton::ShowCheck(const RelayCheck& check)

@@ -23,6 +23,8 @@ CSelectInstrDlg::~CSelectInstrDlg() = default;
 bool CSelectInstrDlg::OnInitDialog()
 {
     fw::CDialog::OnInitDialog();
+    // Without its caption a reader would call the list by the entry shown.
+    SetCaptionFor("Instrument:", res::IDC_INSTR_LIST);
     if (fw::CComboBox* list = List(*this)) {
         for (const std::string& item : m_items)
             list->AddString(item);

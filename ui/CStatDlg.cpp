@@ -49,25 +49,31 @@ bool CStatDlg::OnInitDialog()
     m_pErrorGroup->SubclassDlgItem(res::IDC_STAT_ERROR_GROUP, *this);
     std::swap(m_pErrorGroup->m_crTopLeft, m_pErrorGroup->m_crBottomRight);
     m_pErrorGroup->SetAccessibleName("Error Queue");
+    m_pErrorGroup->SetAccessibleKind(fw::AccessibleKind::Decorative);
 
     m_pStatusGroup = Sunken(fw::kLightGrey);
     m_pStatusGroup->SubclassDlgItem(res::IDC_STAT_STATUS_GROUP, *this);
     std::swap(m_pStatusGroup->m_crTopLeft, m_pStatusGroup->m_crBottomRight);
     m_pStatusGroup->SetAccessibleName("Status");
+    m_pStatusGroup->SetAccessibleKind(fw::AccessibleKind::Decorative);
 
     m_pErrorNumber = Sunken(fw::kWhite);
     m_pErrorNumber->SubclassDlgItem(res::IDC_ERROR_NUMBER, *this);
     m_pErrorNumber->SetAccessibleName("Number");
+    SetCaptionFor("Number", res::IDC_ERROR_NUMBER);
 
     m_pErrorMessage = Sunken(fw::kWhite);
     m_pErrorMessage->SubclassDlgItem(res::IDC_ERROR_MESSAGE, *this);
     m_pErrorMessage->SetAccessibleName("Message");
+    SetCaptionFor("Message", res::IDC_ERROR_MESSAGE);
 
     m_pStatusByte =
         std::make_unique<CTextButton>(fw::GetPanelColor(fw::kWhite), fw::GetPanelColor(fw::kBlack),
                                       fw::GetPanelColor(fw::kButtonShadow), fw::GetPanelColor(fw::kButtonHighlight));
     m_pStatusByte->SubclassDlgItem(res::IDC_STATUS_BYTE, *this);
     m_pStatusByte->SetAccessibleName("Status Byte");
+    SetCaptionFor("Status Byte", res::IDC_STATUS_BYTE);
+    SetAccessibleName(res::LoadString(res::IDS_STATUS_PANEL));
     m_pStatusByte->SetText("*");
 
     // Tab runs through the buttons as they are read: left to right, top to

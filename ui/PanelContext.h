@@ -19,3 +19,9 @@ struct PanelContext {
     fw::COLORREF crInstr;                     // green for a live card, dark grey for the non-live panel
     SwitchService* switching = nullptr;       // every relay switch; set wherever relays are shown
 };
+
+// Whether the panel drives a card (the lamp is lit).
+inline bool IsLivePanel(const PanelContext& context)
+{
+    return context.crInstr != fw::PanelColor(fw::kDarkGrey, {});
+}

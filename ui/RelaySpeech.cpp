@@ -27,3 +27,28 @@ std::string RelayAccessibleState(std::int32_t state, std::string_view nc, std::s
         text.append(" (").append(label).append(")");
     return text;
 }
+
+std::string RelayAccessibleDescription(std::int32_t state, std::string_view nc, std::string_view no,
+                                       std::string_view look, bool unknown, bool live)
+{
+    std::string text = unknown ? std::string(look) : RelayAccessibleState(state, nc, no);
+    if (!unknown && !look.empty())
+        text.append("; ").append(look);
+    if (!live)
+        text.append("; panel not live");
+    return text;
+}
+
+std::string BankAccessibleDescription(std::int32_t firstChannel, std::int32_t lastChannel)
+{
+    return "relays " + std::to_string(firstChannel) + " to " + std::to_string(lastChannel);
+}
+
+std::string PanelAccessibleDescription(std::int32_t card, std::string_view resource, bool live)
+{
+    if (!live)
+        return "No card, not live";
+    // The resource as the address line shows it, without its "::INSTR".
+    const std::size_t at = resource.find("::INST");
+    return "Card " + std::to_string(card) + " in " + std::string(resource.substr(0, at)) + ", live";
+}

@@ -11,3 +11,13 @@ std::string RelayAccessibleName(std::int32_t channel, std::string_view com);
 // "normally closed contact connected" for state 0, "normally open contact
 // connected" otherwise; "normally open contact connected (On)" with a label.
 std::string RelayAccessibleState(std::int32_t state, std::string_view nc, std::string_view no);
+// The whole description: the state, or for a relay whose state is
+// unknown the reason (`look`, its tooltip); a mismatch's tooltip after the
+// state; and on a panel that is not live, that it is not.
+std::string RelayAccessibleDescription(std::int32_t state, std::string_view nc, std::string_view no,
+                                       std::string_view look, bool unknown, bool live);
+// What the bank bar shows, in the relays' own numbering: "relays 108 to 115".
+std::string BankAccessibleDescription(std::int32_t firstChannel, std::int32_t lastChannel);
+// The main window's description: "Card 1 in GPIB-VXI0::72, live", or
+// "No card, not live".
+std::string PanelAccessibleDescription(std::int32_t card, std::string_view resource, bool live);

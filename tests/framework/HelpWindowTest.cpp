@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -75,6 +78,26 @@ TEST_F(HelpWindow, IsAWindowOfItsOwnOwnedByTheMainWindow)
     owner.reset();  // the main window goes, and its help window with it
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(ui.HelpWindow(), nullptr);
+}
+
+// What a screen reader meets: a document that reads the page, holds the
+// focus once opened, and closes with Escape.
+TEST_F(HelpWindow, IsADocumentWithTheFocusThatEscapeCloses)
+{
+    ui.ShowHelpIndex("panel.hlp");
+    QTextBrowser* help = ui.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(help);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Document);
+    ASSERT_NE(a->textInterface(), nullptr);
+    EXPECT_TRUE(a->textInterface()->text(0, -1).startsWith("Index"));
+    EXPECT_TRUE(help->hasFocus() || help->focusPolicy() == Qt::StrongFocus);
+    EXPECT_EQ(QApplication::focusWidget() == help, help->isActiveWindow());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(help, &escape);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(ui.HelpWindow(), help);  // kept for the next F1
 }
 
 TEST_F(HelpWindow, EveryRequestOpensTheSameWindowAtTheIndex)

@@ -3,6 +3,7 @@
 // reads of its fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "StatusTestSupport.h"
@@ -77,6 +78,32 @@ TEST_F(StatusPanelKeys, FieldsAreNamedByTheirCaptionsAndReadTheirValues)
     EXPECT_EQ(fw::testing::Accessible(*dialog->GetDlgItem(res::IDC_OPC_QUERY)).name, "OPC?");
     EXPECT_FALSE(fw::testing::Accessible(*dialog->m_pErrorGroup).name.empty());
     EXPECT_FALSE(fw::testing::Accessible(*dialog->m_pStatusGroup).name.empty());
+}
+
+TEST_F(StatusPanelKeys, FieldsReadTheirTextTiedToTheirCaptions)
+{
+    const auto before = fw::testing::Accessible(*dialog->m_pErrorMessage);
+    EXPECT_TRUE(before.hasText);
+    EXPECT_EQ(before.text, "");
+    EXPECT_EQ(before.labelledBy, std::vector<std::string>{"Message"});
+    EXPECT_EQ(fw::testing::Accessible(*dialog->m_pErrorNumber).labelledBy, std::vector<std::string>{"Number"});
+    fw::testing::PressKeyInFocus(*dialog, Key::Space);  // "Read Error Queue" has the focus
+    EXPECT_EQ(fw::testing::Accessible(*dialog->m_pErrorMessage).text, dialog->m_pErrorMessage->m_strText);
+    EXPECT_EQ(fw::testing::Accessible(*dialog->m_pErrorNumber).text, dialog->m_pErrorNumber->m_strText);
+
+    // The status byte button reads its text and is pressed as by Space.
+    world->instr.statusByte = 64;
+    const auto byte = fw::testing::Accessible(*dialog->m_pStatusByte);
+    EXPECT_EQ(byte.role, "Button");
+    EXPECT_EQ(byte.text, "*");
+    EXPECT_EQ(byte.labelledBy, std::vector<std::string>{"Status Byte"});
+    ASSERT_TRUE(fw::testing::DoAccessibleAction(*dialog->m_pStatusByte, "Press"));
+    EXPECT_EQ(fw::testing::Accessible(*dialog->m_pStatusByte).text, "64");
+
+    EXPECT_EQ(fw::testing::Accessible(*dialog).name, "Status Panel");
+    const std::vector<std::string> children = fw::testing::AccessibleChildren(*dialog);
+    EXPECT_EQ(std::count(children.begin(), children.end(), "Error Queue"), 0);
+    EXPECT_EQ(std::count(children.begin(), children.end(), "Status"), 0);
 }
 
 }  // namespace

@@ -225,6 +225,56 @@ TEST_F(FocusedRelay, AccessibleNameAndStateFollowAClick)
     EXPECT_TRUE(a.checked);
 }
 
+// An assistive tool's Press or Toggle is Space on the relay: the same
+// module calls, model, messages and read-back, without moving the focus.
+struct ActionCase {
+    const char* action;
+    ViStatus failWith;
+    std::vector<FakeInstr::Call> calls;
+    std::int32_t stateAfter;
+    std::vector<std::string> messages;
+    int readBacks;
+};
+
+class RelayActions : public FocusedRelay, public testing::WithParamInterface<ActionCase> {};
+
+TEST_P(RelayActions, GoThroughTheKeysPath)
+{
+    const auto& c = GetParam();
+    button->SetAccessibleKind(fw::AccessibleKind::Toggle);
+    Show(0);
+    other.SetFocus();
+    fw::testing::ProcessEvents();
+    world.instr.failWith = c.failWith;
+    ASSERT_TRUE(fw::testing::DoAccessibleAction(*button, c.action));
+    EXPECT_EQ(world.instr.calls, c.calls);
+    EXPECT_EQ(world.panel.m_nState[0], c.stateAfter);
+    EXPECT_EQ(world.ui.messages, c.messages);
+    EXPECT_EQ(world.instr.readBacks, c.readBacks);
+    EXPECT_EQ(button->GetItemState() & fw::ODS_SELECTED, 0u);  // released again
+    EXPECT_TRUE(other.HasFocus());
+    EXPECT_EQ(fw::testing::Accessible(*button).checked, c.stateAfter == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PressAndToggle, RelayActions,
+                         testing::Values(ActionCase{"Press", VI_SUCCESS, {{"close", 100}}, 1, {}, 0},
+                                         ActionCase{"Toggle", VI_SUCCESS, {{"close", 100}}, 1, {}, 0},
+                                         // A time-out: reported, read back, the arm where the card says.
+                                         ActionCase{"Toggle", VI_ERROR_TMO, {{"close", 100}}, 0, {"Time Out !"}, 1}),
+                         [](const auto& info) { return std::string(info.param.action) + std::to_string(info.index); });
+
+TEST_F(FocusedRelay, IsACheckableSwitchWithItsActions)
+{
+    button->SetAccessibleKind(fw::AccessibleKind::Toggle);
+    Show(1);
+    const auto a = fw::testing::Accessible(*button);
+    EXPECT_EQ(a.role, "CheckBox");
+    EXPECT_EQ(a.actions, (std::vector<std::string>{"Toggle", "Press", "SetFocus"}));
+    EXPECT_TRUE(a.checkable);
+    EXPECT_TRUE(a.checked);
+    EXPECT_FALSE(a.hasText);
+}
+
 // After a failed switch the card is read back: what is read is what is
 // told; a card that cannot be read leaves the relay unknown, and so says
 // its accessible state.
@@ -246,7 +296,10 @@ TEST_F(FocusedRelay, RelayNobodyCouldReadIsToldUnknown)
     world.instr.failWith = VI_ERROR_TMO;
     world.instr.failReadBackWith = VI_ERROR_TMO;
     fw::testing::Click(*button, Centre(button->m_rcNc));
-    EXPECT_EQ(fw::testing::Accessible(*button).description, "State unknown: the card could not be read");
+    const auto a = fw::testing::Accessible(*button);
+    EXPECT_EQ(a.description, "State unknown: the card could not be read");
+    EXPECT_TRUE(a.mixed);  // neither checked nor unchecked
+    EXPECT_FALSE(a.checked);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(RelayPanelKeys, EveryControlHasAnAccessibleName)
     EXPECT_EQ(address.value, "Addr Unknown");
     const auto bar = fw::testing::Accessible(*dialog->BankScrollBar());
     EXPECT_EQ(bar.name, "Bank");
-    EXPECT_EQ(bar.description, "channels 24 to 31");
+    EXPECT_EQ(bar.description, "relays 124 to 131");  // the relays' own numbering
     const auto relay = fw::testing::Accessible(*dialog->m_pRelay[1]);
     EXPECT_EQ(relay.name, "Relay 125");
     EXPECT_EQ(relay.description,
@@ -202,11 +202,51 @@ TEST_F(RelayPanelKeys, EveryControlHasAnAccessibleName)
         EXPECT_FALSE(fw::testing::Accessible(*w).name.empty());
 }
 
-TEST_F(RelayPanelKeys, NonLiveLampSaysNoCard)
+TEST_F(RelayPanelKeys, NonLiveLampSaysNoCardAndEveryRelaySaysSo)
 {
     world.context.crInstr = fw::PanelColor(fw::kDarkGrey, {});
     Open();
     EXPECT_EQ(fw::testing::Accessible(*dialog->m_pLamp).name, "No card");
+    EXPECT_EQ(fw::testing::Accessible(*dialog->m_pRelay[0]).description,
+              "normally open contact connected; panel not live");
+    EXPECT_EQ(fw::testing::Accessible(*frame).description, "No card, not live");
+}
+
+TEST_F(RelayPanelKeys, RolesSayWhatEachControlIs)
+{
+    world.instr.address = "GPIB-VXI0::72::INSTR";
+    world.instr.slot = 5;
+    Open();
+    const auto lamp = fw::testing::Accessible(*dialog->m_pLamp);
+    EXPECT_EQ(lamp.role, "StatusBar");
+    EXPECT_FALSE(lamp.focusable);
+    EXPECT_TRUE(lamp.actions.empty());
+    EXPECT_EQ(lamp.labelledBy, std::vector<std::string>{"Active"});
+    EXPECT_EQ(fw::testing::Accessible(*dialog->m_pRelay[0]).role, "CheckBox");
+    const auto address = fw::testing::Accessible(*dialog->m_pAddress);
+    EXPECT_TRUE(address.hasText);
+    EXPECT_EQ(address.text, "Slot: 5 - GPIB-VXI0::72");
+    EXPECT_EQ(fw::testing::Accessible(*dialog).role, "Pane");
+    EXPECT_EQ(fw::testing::Accessible(*frame).description, "Card 1 in GPIB-VXI0::72, live");
+    // The frames and logos are drawn for the look only.
+    const std::vector<std::string> children = fw::testing::AccessibleChildren(*dialog);
+    for (const char* decorative : {"Header", "Card", "Maker logo", "VXIplug&play logo", "Relays"})
+        EXPECT_EQ(std::count(children.begin(), children.end(), decorative), 0) << decorative;
+    EXPECT_EQ(std::count(children.begin(), children.end(), "Relay 100"), 1);
+    EXPECT_EQ(std::count(children.begin(), children.end(), "Address"), 1);
+}
+
+// A bank set through the bar's value moves the panel as the keys do.
+TEST_F(RelayPanelKeys, BarValueSetByAToolChangesTheBank)
+{
+    Open();
+    ASSERT_TRUE(fw::testing::SetAccessibleCurrentValue(*dialog->BankScrollBar(), 5));
+    EXPECT_EQ(world.panel.m_nBank, 5);
+    EXPECT_EQ(dialog->BankScrollBar()->GetScrollPos(), 5);
+    EXPECT_EQ(fw::testing::Accessible(*dialog->m_pRelay[0]).name, "Relay 140");
+    EXPECT_EQ(fw::testing::Accessible(*dialog->BankScrollBar()).description, "relays 140 to 147");
+    ASSERT_TRUE(fw::testing::SetAccessibleCurrentValue(*dialog->BankScrollBar(), 99));
+    EXPECT_EQ(world.panel.m_nBank, 7);  // kept within the bar's range
 }
 
 }  // namespace

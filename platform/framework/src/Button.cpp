@@ -59,10 +59,10 @@ void CButton::PushByKey()
         b->PushByKey();
 }
 
-void CButton::SetAccessibleChecked(bool checked)
+void CButton::SetAccessibleChecked(std::optional<bool> checked)
 {
     if (QWidget* w = Widget())
-        fw::SetAccessibleChecked(*w, checked ? 1 : 0);
+        fw::SetAccessibleChecked(*w, !checked ? 2 : *checked ? 1 : 0);
 }
 
 void CButton::DrawNow(const std::function<void(Canvas&)>& draw)

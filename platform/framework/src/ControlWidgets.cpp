@@ -1,5 +1,7 @@
 #include "ControlWidgets.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -274,29 +276,21 @@ bool ButtonWidget::DefaultKeyUp(unsigned key)
     return true;
 }
 
-void ButtonWidget::keyPressEvent(QKeyEvent* e)
+bool ButtonWidget::KeyDown(unsigned key, bool repeat)
 {
-    const unsigned key = VirtualKey(*e);
     const bool wasPressed = m_pressed;
-    const bool handled =
-        key && (m_owner ? m_owner->OnKeyDown(key, e->isAutoRepeat()) : DefaultKeyDown(key, e->isAutoRepeat()));
-    if (!handled) {
-        e->ignore();  // arrows, Enter, Escape and the rest belong to the dialog
-        return;
-    }
-    if (!wasPressed && m_pressed)
+    const bool handled = key && (m_owner ? m_owner->OnKeyDown(key, repeat) : DefaultKeyDown(key, repeat));
+    if (handled && !wasPressed && m_pressed)
         m_pushKey = key;
+    return handled;
 }
 
-void ButtonWidget::keyReleaseEvent(QKeyEvent* e)
+bool ButtonWidget::KeyUp(unsigned key)
 {
-    const unsigned key = VirtualKey(*e);
-    if (e->isAutoRepeat())
-        return;
     QPointer<ButtonWidget> alive(this);
     const bool handled = key && (m_owner ? m_owner->OnKeyUp(key) : DefaultKeyUp(key));
     if (!alive)
-        return;
+        return true;
     // As with the mouse: the press ends with the release of its key, even
     // when the owner kept that release to itself.
     if (key && key == m_pushKey) {
@@ -306,7 +300,28 @@ void ButtonWidget::keyReleaseEvent(QKeyEvent* e)
             SetDown(false);
         }
     }
-    if (!handled)
+    return handled;
+}
+
+void ButtonWidget::PressAsSpace()
+{
+    QPointer<ButtonWidget> alive(this);
+    if (KeyDown(VK_SPACE, false) && alive)
+        KeyUp(VK_SPACE);
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* e)
+{
+    // Arrows, Enter, Escape and the rest belong to the dialog.
+    if (!KeyDown(VirtualKey(*e), e->isAutoRepeat()))
+        e->ignore();
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->isAutoRepeat())
+        return;
+    if (!KeyUp(VirtualKey(*e)))
         e->ignore();
 }
 
@@ -357,6 +372,12 @@ ScrollBarWidget::ScrollBarWidget(QWidget* parent, CDialog& dialog, int id)
     setInvertedControls(false);  // Right and End move the thumb right
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int a) { OnAction(a); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] { Deliver(SB_THUMBPOSITION, sliderPosition()); });
+}
+
+void ScrollBarWidget::DropThumbAt(int position)
+{
+    Deliver(SB_THUMBPOSITION, std::clamp(position, minimum(), maximum()));
+    EndScroll();
 }
 
 void ScrollBarWidget::Deliver(unsigned code, int position)

@@ -71,6 +71,9 @@ public:
     bool DefaultKeyUp(unsigned key);
     // Pushed until the release, as while Space is held.
     void PushByKey();
+    // Space pressed and released with the focus here: what an assistive
+    // tool's Press does, by the key's own path.
+    void PressAsSpace();
 
 protected:
     void PaintWhole(Canvas& canvas) override;
@@ -84,6 +87,10 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    // A key's press and release as the focused button takes them; false
+    // when left to the dialog.
+    bool KeyDown(unsigned key, bool repeat);
+    bool KeyUp(unsigned key);
     void SetDown(bool down);
     void DrawAction(int action);
     void Notify(int code);
@@ -115,6 +122,9 @@ private:
 class ScrollBarWidget final : public QScrollBar {
 public:
     ScrollBarWidget(QWidget* parent, CDialog& dialog, int id);
+    // As the thumb dragged to that position and let go: the dialog hears
+    // the position, then the end of scrolling.
+    void DropThumbAt(int position);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -206,6 +206,17 @@ void CDialog::SetTabOrder(std::span<const int> ids)
     }
 }
 
+void CDialog::SetCaptionFor(const std::string& caption, int id)
+{
+    auto item = m_items.find(id);
+    if (item == m_items.end() || !Widget())
+        return;
+    const QString text = StripMnemonic(QString::fromLocal8Bit(caption.c_str()));
+    for (QLabel* label : Widget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->text() == text)
+            label->setBuddy(item->second);
+}
+
 void CDialog::EndDialog(int result)
 {
     m_result = result;

@@ -3,15 +3,41 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "Accessibility.h"
+
 namespace fw {
 
 namespace {
+
+// The help page: a document to read, which Escape closes as it closes a
+// dialog.
+class HelpBrowser final : public QTextBrowser {
+public:
+    explicit HelpBrowser(QWidget* owner) : QTextBrowser(owner)
+    {
+        MarkAsDocument(*this);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            if (parentWidget())
+                parentWidget()->window()->activateWindow();
+            return;
+        }
+        QTextBrowser::keyPressEvent(e);
+    }
+};
 
 // Beside the main window, so the panel stays in sight: on its right when
 // the screen has room there, else on its left, else over it.
@@ -81,7 +107,7 @@ void QtUserInterface::ShowHelpIndex(const std::string& helpFile)
         m_help = nullptr;
     }
     if (!m_help) {
-        m_help = new QTextBrowser(m_owner.data());
+        m_help = new HelpBrowser(m_owner.data());
         m_help->setWindowFlag(Qt::Window);
         m_help->setWindowTitle(QString::fromStdString(m_caption) + " Help");
         m_help->resize(560, 480);
@@ -104,6 +130,8 @@ void QtUserInterface::ShowHelpIndex(const std::string& helpFile)
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
+    // The reader starts in the page, at its top.
+    m_help->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace fw

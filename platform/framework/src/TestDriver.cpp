@@ -264,7 +264,52 @@ AccessibleInfo Accessible(CWnd& control)
     info.focusable = s.focusable;
     info.checkable = s.checkable;
     info.checked = s.checked;
+    info.mixed = s.checkStateMixed;
+    info.role = QAccessible::staticMetaObject.enumerator(QAccessible::staticMetaObject.indexOfEnumerator("Role"))
+                    .valueToKey(a->role());
+    if (QAccessibleActionInterface* actions = a->actionInterface())
+        for (const QString& name : actions->actionNames())
+            info.actions.push_back(name.toStdString());
+    if (QAccessibleTextInterface* text = a->textInterface()) {
+        info.hasText = true;
+        info.text = text->text(0, text->characterCount()).toLocal8Bit().toStdString();
+    }
+    for (const auto& [label, relation] : a->relations(QAccessible::Label))
+        info.labelledBy.push_back(label->text(QAccessible::Name).toLocal8Bit().toStdString());
     return info;
+}
+
+std::vector<std::string> AccessibleChildren(CWnd& window)
+{
+    std::vector<std::string> names;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(window));
+    for (int i = 0; a && i < a->childCount(); ++i)
+        if (QAccessibleInterface* child = a->child(i))
+            names.push_back(child->text(QAccessible::Name).toLocal8Bit().toStdString());
+    return names;
+}
+
+bool DoAccessibleAction(CWnd& control, const std::string& action)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(control));
+    QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+    const QString name = QString::fromStdString(action);
+    if (!actions || !actions->actionNames().contains(name))
+        return false;
+    actions->doAction(name);
+    QApplication::processEvents();
+    return true;
+}
+
+bool SetAccessibleCurrentValue(CWnd& control, double value)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(control));
+    QAccessibleValueInterface* v = a ? a->valueInterface() : nullptr;
+    if (!v)
+        return false;
+    v->setCurrentValue(value);
+    QApplication::processEvents();
+    return true;
 }
 
 bool Image::SavePng(const std::string& path) const

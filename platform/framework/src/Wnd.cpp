@@ -168,6 +168,12 @@ void CWnd::SetAccessibleValue(const std::string& value)
         fw::SetAccessibleValue(*m_widget, QString::fromLocal8Bit(value.c_str()));
 }
 
+void CWnd::SetAccessibleKind(AccessibleKind kind)
+{
+    if (m_widget)
+        fw::SetAccessibleKind(*m_widget, kind);
+}
+
 void CWnd::DestroyWindow()
 {
     if (!m_widget)

@@ -4,6 +4,7 @@
 // BN_CLICKED. The drawing lands on a persistent image of the control, so a
 // partial redraw composes over the last one.
 #include <functional>
+#include <optional>
 
 #include "framework/OwnerDraw.h"
 #include "framework/Wnd.h"
@@ -48,9 +49,10 @@ public:
     // The button stays drawn pushed until the release, as while Space is
     // held; the standard handling of a release then clicks it.
     void PushByKey();
-    // Whether the accessible state shows the button as checked; a button
-    // told once is a toggle from then on.
-    void SetAccessibleChecked(bool checked);
+    // Whether the accessible state shows the button as checked, or
+    // (nullopt) as neither, its state unknown; a button told once is
+    // checkable from then on.
+    void SetAccessibleChecked(std::optional<bool> checked);
 
     // Draws through the control's canvas now, onto its image, and shows it.
     void DrawNow(const std::function<void(Canvas&)>& draw);

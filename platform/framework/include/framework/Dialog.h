@@ -69,6 +69,10 @@ public:
     // Escape never reach it.
     virtual bool OnKeyDown(unsigned /*key*/) { return false; }
 
+    // Ties the template's static text `caption` to control `id`: assistive
+    // technology reads the caption as the control's label.
+    void SetCaptionFor(const std::string& caption, int id);
+
     // Tab visits these controls in this order (the template's order is
     // the default).
     void SetTabOrder(std::span<const int> ids);

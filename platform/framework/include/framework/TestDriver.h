@@ -82,8 +82,21 @@ struct AccessibleInfo {
     bool focusable = false;
     bool checkable = false;
     bool checked = false;
+    bool mixed = false;  // checkable, neither checked nor unchecked
+    std::string role;    // Qt's name of the role: "Button", "CheckBox", "StatusBar"...
+    std::vector<std::string> actions;
+    bool hasText = false;  // offers the text interface
+    std::string text;
+    std::vector<std::string> labelledBy;  // the names of its captions
 };
 AccessibleInfo Accessible(CWnd& control);
+// The names of a window's children as assistive technology walks them.
+std::vector<std::string> AccessibleChildren(CWnd& window);
+// Runs an accessible action (e.g. "Press") and what it queues; false when
+// the control has no such action.
+bool DoAccessibleAction(CWnd& control, const std::string& action);
+// Sets the control's value as an assistive tool does; false without a value.
+bool SetAccessibleCurrentValue(CWnd& control, double value);
 
 struct Image {
     int width = 0;

@@ -11,6 +11,15 @@ class QWidget;
 
 namespace fw {
 
+// What a control is to assistive technology, beyond what its kind of
+// control says.
+enum class AccessibleKind {
+    Plain,
+    Toggle,      // a switch: checkable, with Toggle and Press actions
+    Indicator,   // shows a state, takes no focus and no action
+    Decorative,  // drawn for the look only: left out of the tree
+};
+
 class CWnd {
 public:
     CWnd() = default;
@@ -46,6 +55,7 @@ public:
     void SetAccessibleName(const std::string& name);
     void SetAccessibleDescription(const std::string& description);
     void SetAccessibleValue(const std::string& value);
+    void SetAccessibleKind(AccessibleKind kind);
 
     // The text shown while the pointer rests on the window; empty for none.
     void SetToolTipText(const std::string& text);
