@@ -139,6 +139,7 @@ pyatspi.Registry.registerEventListener(
     "object:property-change:accessible-description",
     "object:state-changed:checked",
     "object:state-changed:focused",
+    "object:text-changed",
 )
 
 app = wait_for(application, "the program on the accessibility bus")
@@ -244,9 +245,14 @@ check(text_of(number_field) == "" and text_of(message_field) == "", "status pane
 byte = find(status, "push button", "Status Byte")
 check(byte is not None and text_of(byte) == "*", "status panel: status byte reads '*' before a read")
 check(labelled_by(byte) == ["Status Byte"], f"status byte: labelled by {labelled_by(byte)}")
+events.clear()
 do_action(find(status, "push button", "Read Error Queue"), "Press")
 wait_for(lambda: text_of(message_field) != "", "the error message after Read Error Queue")
 check(text_of(number_field) == "0", f"status panel: number {text_of(number_field)!r} after a read")
+pump(0.5)
+for name, node in (("Number", number_field), ("Message", message_field)):
+    check(any(kind.startswith("object:text-changed:insert") and src == node for kind, src in events),
+          f"status panel: {name} tells its new text")
 do_action(byte, "Press")
 wait_for(lambda: text_of(byte) != "*", "the status byte after its Press")
 check(text_of(byte).isdigit(), f"status byte: {text_of(byte)!r} after a read")
