@@ -100,6 +100,14 @@ def labelled_by(node):
     return names
 
 
+def label_for(node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
 def shot(name):
     subprocess.run(["import", "-window", "root", f"{ART}/{name}.png"], check=False, timeout=20)
 
@@ -176,6 +184,8 @@ for row in TABLE:
     check(node is not None, f"{row[0]} '{row[1]}' is in the relay panel")
     if node is not None:
         check_row(node, row)
+active = find(panel, "label", "Active")
+check(active is not None and label_for(active) == ["Live card"], "caption 'Active' is the lamp's label")
 names = {node.name for node in descendants(panel)}
 for decorative in ("Header", "Relays", "Card", "Maker logo", "VXIplug&play logo"):
     check(decorative not in names, f"decorative '{decorative}' is left out of the tree")

@@ -92,7 +92,8 @@ TEST_F(HelpWindow, IsADocumentWithTheFocusThatEscapeCloses)
     EXPECT_EQ(a->role(), QAccessible::Document);
     ASSERT_NE(a->textInterface(), nullptr);
     EXPECT_TRUE(a->textInterface()->text(0, -1).startsWith("Index"));
-    EXPECT_TRUE(help->hasFocus() || help->focusPolicy() == Qt::StrongFocus);
+    EXPECT_EQ(help->focusPolicy(), Qt::StrongFocus);
+    // The focus is in the page whenever its window is the active one.
     EXPECT_EQ(QApplication::focusWidget() == help, help->isActiveWindow());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(help, &escape);
