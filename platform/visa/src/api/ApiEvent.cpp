@@ -3,7 +3,6 @@
 // installs.
 #include "api/ApiSupport.h"
 #include "session/Events.h"
-#include "lan/LanLink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,11 +29,11 @@ std::vector<ViEventType> TypesOf(ViEventType type, bool allEnabledToo)
     return {};
 }
 
-// A LAN session's link requests service for it alone.
+// The session's link requests service for it.
 ViStatus ListenToLink(const std::shared_ptr<Session>& s)
 {
     const std::weak_ptr<Session> weak = s;
-    return s->lan->SetServiceRequestHandler([weak] {
+    return s->link->SetServiceRequestHandler([weak] {
         if (const auto session = weak.lock())
             DeliverServiceRequestTo(session);
     });
@@ -81,7 +80,7 @@ VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mech
         }
     }
     PostHandlerCalls(s, std::move(release));
-    if (s->lan && eventType == VI_EVENT_SERVICE_REQ)
+    if (eventType == VI_EVENT_SERVICE_REQ)
         if (const ViStatus status = ListenToLink(s); status != VI_SUCCESS)
             return status;
     return VI_SUCCESS;

@@ -23,7 +23,7 @@ ViStatus FileSession(ViSession vi, std::shared_ptr<Session>& out)
     const ViStatus status = UsableSession(vi, out);
     if (status == VI_ERROR_INV_OBJECT)
         return status;
-    if (!out->lan && !out->device->IsMessageBased())
+    if (!out->link->IsMessageBased())
         return VI_ERROR_NSUP_OPER;
     return status;
 }

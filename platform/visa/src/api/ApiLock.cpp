@@ -2,7 +2,6 @@
 // sessions, nested, released on close.
 #include "api/ApiSupport.h"
 #include "session/Events.h"
-#include "lan/LanLink.h"
 
 #include <chrono>
 
@@ -27,9 +26,9 @@ static ViStatus viLockCall(ViSession vi, ViAccessMode lockType, ViUInt32 timeout
     const auto wait = std::chrono::duration_cast<ResourceLock::Span>(Library::Instance().TimeoutSpan(timeout));
     std::string granted;
     const ViStatus status = LocksOf(*s).Lock(s->id, lockType, key, wait, granted);
-    if (status == VI_SUCCESS && lockType == VI_EXCLUSIVE_LOCK && s->lan) {
+    if (status == VI_SUCCESS && lockType == VI_EXCLUSIVE_LOCK) {
         // Clients on other hosts are kept out by the device's own lock.
-        if (const ViStatus device = s->lan->LockDevice(timeout); device < VI_SUCCESS) {
+        if (const ViStatus device = s->link->LockDevice(timeout); device < VI_SUCCESS) {
             LocksOf(*s).Unlock(s->id);
             return device == VI_ERROR_RSRC_LOCKED ? VI_ERROR_TMO : device;
         }
@@ -52,8 +51,8 @@ static ViStatus viUnlockCall(ViSession vi)
         return FindSession(vi) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
     const bool exclusive = LocksOf(*s).HoldsExclusive(s->id);
     const ViStatus status = LocksOf(*s).Unlock(s->id);
-    if (status == VI_SUCCESS && exclusive && s->lan && !LocksOf(*s).HoldsExclusive(s->id))
-        s->lan->UnlockDevice();
+    if (status == VI_SUCCESS && exclusive && !LocksOf(*s).HoldsExclusive(s->id))
+        s->link->UnlockDevice();
     return status;
 }
 

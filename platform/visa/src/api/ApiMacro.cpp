@@ -105,9 +105,7 @@ extern "C" VI_API ViStatus viCVMacro(ViSession vi, void* records, ViUInt32 count
     const auto session = FindSession(vi, SessionKind::Instrument);
     if (!session)
         return VI_ERROR_INV_OBJECT;
-    if (!session->device)
-        return VI_ERROR_NSUP_OPER;
-    if (const auto status = session->device->MacroFault())
+    if (const auto status = session->link->MacroFault())
         return *status;
     if (count <= 1)
         return VI_SUCCESS;

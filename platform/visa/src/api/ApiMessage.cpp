@@ -5,7 +5,6 @@
 #include "api/ApiSupport.h"
 #include "session/Events.h"
 #include "session/MessageIo.h"
-#include "session/LanSession.h"
 
 #include <algorithm>
 
@@ -19,7 +18,7 @@ ViStatus MessageSession(ViSession vi, std::shared_ptr<Session>& out)
     const ViStatus status = UsableSession(vi, out);
     if (status == VI_ERROR_INV_OBJECT)
         return status;
-    if (!out->lan && !out->device->IsMessageBased())
+    if (!out->link->IsMessageBased())
         return VI_ERROR_NSUP_OPER;
     return status;
 }
@@ -167,26 +166,13 @@ static ViStatus viFlushCall(ViSession vi, ViUInt16 mask)
         DiscardRead(*s, false);
     if (mask & (VI_READ_BUF | VI_READ_BUF_DISCARD | VI_IO_IN_BUF | VI_IO_IN_BUF_DISCARD)) {
         // The rest of the response until END goes with the read buffer.
-        if (s->lan)
-            s->lan->DiscardInput();
-        std::lock_guard lock(s->mutex);
-        s->pending.clear();
-        s->pendingEnds.clear();
+        s->link->DiscardInput();
     }
-    if (mask & VI_IO_OUT_BUF_DISCARD) {
-        std::lock_guard lock(s->mutex);
-        s->unsent.clear();
-    }
-    if (mask & VI_IO_OUT_BUF) {  // a message without END so far is sent as it is
-        bool unsent;
-        {
-            std::lock_guard lock(s->mutex);
-            unsent = !s->unsent.empty();
-        }
-        if (unsent)
-            if (const ViStatus status = SendBytes(*s, {}, true); status != VI_SUCCESS)
-                return status;
-    }
+    if (mask & VI_IO_OUT_BUF_DISCARD)
+        s->link->DiscardOutput();
+    if (mask & VI_IO_OUT_BUF)  // a message without END so far is sent as it is
+        if (const ViStatus status = s->link->FlushOutput(LinkIo(*s, true)); status != VI_SUCCESS)
+            return status;
     return VI_SUCCESS;
 }
 
@@ -216,10 +202,11 @@ static ViStatus viReadSTBCall(ViSession vi, ViPUInt16 status)
         return st;
     if (!status)
         return VI_ERROR_USER_BUF;
-    if (s->lan)
-        return lan::ReadStatusByte(*s, status);
-    *status = s->device->StatusByte(true);
-    return VI_SUCCESS;
+    ViUInt16 stb = 0;
+    const ViStatus result = s->link->ReadStatusByte(LinkIo(*s, true), stb);
+    if (result == VI_SUCCESS)
+        *status = stb;
+    return result;
 }
 
 VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status)
@@ -234,10 +221,7 @@ static ViStatus viAssertTriggerCall(ViSession vi, ViUInt16 protocol)
         return status;
     if (protocol != VI_TRIG_PROT_DEFAULT)
         return VI_ERROR_INV_PROT;
-    if (s->lan)
-        return s->lan->Trigger(LanIo(*s, true));
-    s->device->Trigger();
-    return VI_SUCCESS;
+    return s->link->Trigger(LinkIo(*s, true));
 }
 
 VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol)
@@ -250,22 +234,7 @@ static ViStatus viGpibControlRENCall(ViSession vi, ViUInt16 mode)
     std::shared_ptr<Session> s;
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
         return status;
-    if (!s->lan)
-        return s->device->ControlRen(mode);
-    switch (mode) {
-    case VI_GPIB_REN_ASSERT:
-        return VI_SUCCESS;
-    case VI_GPIB_REN_ASSERT_ADDRESS:
-    case VI_GPIB_REN_ASSERT_LLO:
-    case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
-        return s->lan->Remote(true, LanIo(*s, true));
-    case VI_GPIB_REN_DEASSERT:
-    case VI_GPIB_REN_DEASSERT_GTL:
-    case VI_GPIB_REN_ADDRESS_GTL:
-        return s->lan->Remote(false, LanIo(*s, true));
-    default:
-        return VI_ERROR_INV_MODE;
-    }
+    return s->link->ControlRen(mode, LinkIo(*s, true));
 }
 
 VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode)
@@ -281,7 +250,7 @@ static ViStatus viVxiCommandQueryCall(ViSession vi, ViUInt16 mode, ViUInt32 cmd,
     if (const ViStatus status = MessageSession(vi, s); status != VI_SUCCESS)
         return status;
     ViUInt16 type = 0;
-    if (s->lan || s->device->GetAttribute(VI_ATTR_INTF_TYPE, &type) != VI_SUCCESS ||
+    if (s->link->GetAttribute(VI_ATTR_INTF_TYPE, &type) != VI_SUCCESS ||
         (type != VI_INTF_VXI && type != VI_INTF_GPIB_VXI))
         return VI_ERROR_NSUP_OPER;  // word serial is VXI's
     const bool sends = mode == VI_VXI_CMD16 || mode == VI_VXI_CMD16_RESP16 || mode == VI_VXI_CMD32 ||
@@ -304,11 +273,14 @@ static ViStatus viVxiCommandQueryCall(ViSession vi, ViUInt16 mode, ViUInt32 cmd,
             DropMessages(*s);
             break;
         case kTrigger:
-            s->device->Trigger();
+            s->link->Trigger(LinkIo(*s, true));
             break;
-        case kReadStb:
-            reply = s->device->StatusByte(true);
+        case kReadStb: {
+            ViUInt16 stb = 0;
+            s->link->ReadStatusByte(LinkIo(*s, true), stb);
+            reply = stb;
             break;
+        }
         default:
             return VI_ERROR_IO;  // the device refuses a command it does not know
         }

@@ -24,7 +24,7 @@ ViStatus Prepare(ViSession vi, Mover& m)
     const ViStatus status = UsableSession(vi, m.session);
     if (status == VI_ERROR_INV_OBJECT)
         return status;
-    if (!m.session->device || !m.session->device->HasRegisters())
+    if (!m.session->link->HasRegisters())
         return VI_ERROR_NSUP_OPER;
     if (status != VI_SUCCESS)
         return status;
@@ -75,7 +75,7 @@ ViStatus MoveIn(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize l
     for (ViBusSize i = 0; i < length; ++i) {
         ViUInt32 value = 0;
         const auto at = static_cast<std::uint32_t>(offset + (m.sourceStep ? i * sizeof(T) : 0));
-        if (const ViStatus status = m.session->device->ReadRegister(at, sizeof(T), value); status != VI_SUCCESS)
+        if (const ViStatus status = m.session->link->ReadRegister(at, sizeof(T), value); status != VI_SUCCESS)
             return status;
         buf[i] = static_cast<T>(value);
     }
@@ -98,7 +98,7 @@ ViStatus MoveOut(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize 
         return status;
     for (ViBusSize i = 0; i < length; ++i) {
         const auto at = static_cast<std::uint32_t>(offset + (m.destinationStep ? i * sizeof(T) : 0));
-        if (const ViStatus status = m.session->device->WriteRegister(at, sizeof(T), static_cast<ViUInt32>(buf[i]));
+        if (const ViStatus status = m.session->link->WriteRegister(at, sizeof(T), static_cast<ViUInt32>(buf[i]));
             status != VI_SUCCESS)
             return status;
     }
@@ -138,14 +138,14 @@ ViStatus Move(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset, ViUInt1
         ViUInt32 value = 0;
         if (fromBus) {
             const auto at = static_cast<std::uint32_t>(srcOffset + (m.sourceStep ? i * srcWidth : 0));
-            if (const ViStatus status = m.session->device->ReadRegister(at, srcWidth, value); status != VI_SUCCESS)
+            if (const ViStatus status = m.session->link->ReadRegister(at, srcWidth, value); status != VI_SUCCESS)
                 return status;
         } else {
             std::memcpy(&value, localSource + i * srcWidth, srcWidth);  // the host's own order
         }
         if (toBus) {
             const auto at = static_cast<std::uint32_t>(destOffset + (m.destinationStep ? i * destWidth : 0));
-            if (const ViStatus status = m.session->device->WriteRegister(at, destWidth, value); status != VI_SUCCESS)
+            if (const ViStatus status = m.session->link->WriteRegister(at, destWidth, value); status != VI_SUCCESS)
                 return status;
         } else {
             std::memcpy(localDestination + i * destWidth, &value, destWidth);

@@ -26,7 +26,7 @@ ViStatus RegisterSession(ViSession vi, std::shared_ptr<Session>& out)
     const ViStatus status = UsableSession(vi, out);
     if (status == VI_ERROR_INV_OBJECT)
         return status;
-    if (!out->device || !out->device->HasRegisters())
+    if (!out->link->HasRegisters())
         return VI_ERROR_NSUP_OPER;
     return status;
 }
@@ -40,7 +40,7 @@ ViStatus In(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUInt
         return VI_ERROR_INV_SPACE;
     if (offset >= kPageSize)
         return VI_ERROR_INV_OFFSET;
-    return s->device->ReadRegister(static_cast<std::uint32_t>(offset), width, value);
+    return s->link->ReadRegister(static_cast<std::uint32_t>(offset), width, value);
 }
 
 ViStatus Out(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUInt32 value)
@@ -52,7 +52,7 @@ ViStatus Out(ViSession vi, ViUInt16 space, ViBusAddress offset, int width, ViUIn
         return VI_ERROR_INV_SPACE;
     if (offset >= kPageSize)
         return VI_ERROR_INV_OFFSET;
-    return s->device->WriteRegister(static_cast<std::uint32_t>(offset), width, value);
+    return s->link->WriteRegister(static_cast<std::uint32_t>(offset), width, value);
 }
 
 // The page offset an address of the session's window stands for.
@@ -81,7 +81,7 @@ ViStatus Peek(ViSession vi, ViAddr address, T* value)
     if (!value)
         return VI_ERROR_USER_BUF;
     ViUInt32 raw = 0;
-    const ViStatus status = s->device->ReadRegister(offset, sizeof(T), raw);
+    const ViStatus status = s->link->ReadRegister(offset, sizeof(T), raw);
     if (status == VI_SUCCESS)
         *value = static_cast<T>(raw);
     return status;
@@ -93,7 +93,7 @@ ViStatus Poke(ViSession vi, ViAddr address, int width, ViUInt32 value)
     std::uint32_t offset = 0;
     if (const ViStatus status = Decode(vi, address, width, s, offset); status != VI_SUCCESS)
         return status;
-    return s->device->WriteRegister(offset, width, value);
+    return s->link->WriteRegister(offset, width, value);
 }
 
 // A 64-bit access: the session and space are checked as for any access,

@@ -6,7 +6,7 @@
 #include "names/FindExpression.h"
 #include "names/ResourceName.h"
 #include "api/StatusText.h"
-#include "session/LanSession.h"
+#include "lan/LanResources.h"
 
 #include <chrono>
 #include <cstdio>
@@ -228,30 +228,26 @@ VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUI
         return VI_ERROR_INV_ACC_MODE;
     if (!vi)
         return VI_ERROR_USER_BUF;
+    std::shared_ptr<Link> link;
     if (lanName) {
         // A LAN name needs no listing: it is opened where it says.
-        std::shared_ptr<lan::LanLink> link;
-        if (const ViStatus status = lan::OpenLink(*lanName, timeout, link); status != VI_SUCCESS)
+        std::shared_ptr<lan::LanLink> lanLink;
+        if (const ViStatus status = lan::OpenLink(*lanName, timeout, lanLink); status != VI_SUCCESS)
             return status;
-        auto session = Library::Instance().Sessions().Add(SessionKind::Instrument, sesn);
-        {
-            std::lock_guard lock(session->mutex);
-            session->lan = std::move(link);
-        }
-        if (const ViStatus status = LockAtOpen(*session, mode, timeout); status != VI_SUCCESS)
+        link = std::move(lanLink);
+    } else {
+        auto device = Library::Instance().FindDevice(parsed);
+        if (!device)
+            return VI_ERROR_RSRC_NFOUND;
+        if (const ViStatus status = device->Open(); status != VI_SUCCESS)
             return status;
-        *vi = session->id;
-        return VI_SUCCESS;
+        link = Library::Instance().SimulatedLink(std::move(device));
     }
-    auto device = Library::Instance().FindDevice(parsed);
-    if (!device)
-        return VI_ERROR_RSRC_NFOUND;
-    if (const ViStatus status = device->Open(); status != VI_SUCCESS)
-        return status;
     auto session = Library::Instance().Sessions().Add(SessionKind::Instrument, sesn);
     {
         std::lock_guard lock(session->mutex);
-        session->device = device;
+        session->locks = Library::Instance().Locks(link->Name());
+        session->link = std::move(link);
     }
     if (const ViStatus status = LockAtOpen(*session, mode, timeout); status != VI_SUCCESS)
         return status;

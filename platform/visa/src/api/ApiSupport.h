@@ -3,7 +3,6 @@
 
 #include "session/Library.h"
 #include "session/Session.h"
-#include "lan/LanLink.h"
 #include "visa/visa.h"
 
 #include <cstring>

@@ -49,7 +49,7 @@ ViStatus SocketLink::Open(const LanResourceName& name, milliseconds timeout, std
 }
 
 SocketLink::SocketLink(LanResourceName name, net::Fd fd, sockaddr_in peer)
-    : m_name(std::move(name)), m_fd(std::move(fd)), m_peer(peer)
+    : LanLink(name), m_name(std::move(name)), m_fd(std::move(fd)), m_peer(peer)
 {
 }
 
@@ -207,7 +207,7 @@ ViStatus SocketLink::Trigger(const IoSetup& io)
     return SendAll(kTrigger, sizeof kTrigger - 1, io.timeout, sent);
 }
 
-ViStatus SocketLink::GetAttribute(ViAttr attribute, void* out)
+ViStatus SocketLink::GetTransportAttribute(ViAttr attribute, void* out)
 {
     std::lock_guard lock(m_mutex);
     const auto text = [out](const std::string& value) {
@@ -246,7 +246,7 @@ ViStatus SocketLink::GetAttribute(ViAttr attribute, void* out)
     }
 }
 
-ViStatus SocketLink::SetAttribute(ViAttr attribute, ViAttrState value)
+ViStatus SocketLink::SetTransportAttribute(ViAttr attribute, ViAttrState value)
 {
     std::lock_guard lock(m_mutex);
     switch (attribute) {

@@ -23,16 +23,18 @@ public:
     ViStatus ReadStatusByte(const IoSetup& io, ViUInt16& stb) override;
     ViStatus Clear(const IoSetup& io) override;
     ViStatus Trigger(const IoSetup& io) override;
-    ViStatus Remote(bool, const IoSetup&) override { return VI_ERROR_NSUP_OPER; }
     ViStatus LockDevice(ViUInt32) override { return VI_SUCCESS; }
     ViStatus UnlockDevice() override { return VI_SUCCESS; }
     ViStatus SetServiceRequestHandler(std::function<void()>) override { return VI_ERROR_NSUP_OPER; }
     void DiscardInput() override;
     // Shuts the socket down, so a wait on it ends at once.
     void Abort() override;
-    ViStatus GetAttribute(ViAttr attribute, void* out) override;
-    ViStatus SetAttribute(ViAttr attribute, ViAttrState value) override;
-    const LanResourceName& Name() const override { return m_name; }
+    const LanResourceName& Resource() const override { return m_name; }
+
+protected:
+    ViStatus Remote(bool, const IoSetup&) override { return VI_ERROR_NSUP_OPER; }
+    ViStatus GetTransportAttribute(ViAttr attribute, void* out) override;
+    ViStatus SetTransportAttribute(ViAttr attribute, ViAttrState value) override;
 
 private:
     SocketLink(LanResourceName name, net::Fd fd, sockaddr_in peer);

@@ -176,7 +176,7 @@ ViStatus Vxi11Link::Open(const LanResourceName& name, milliseconds timeout, std:
 
 Vxi11Link::Vxi11Link(LanResourceName name, std::unique_ptr<rpc::RpcClient> core, sockaddr_in server, sockaddr_in local,
                      long lid, unsigned short abortPort, unsigned long maxReceive)
-    : m_name(std::move(name)), m_core(std::move(core)), m_server(server), m_local(local), m_lid(lid),
+    : LanLink(name), m_name(std::move(name)), m_core(std::move(core)), m_server(server), m_local(local), m_lid(lid),
       m_abortPort(abortPort), m_maxReceive(maxReceive)
 {
 }
@@ -427,7 +427,7 @@ ViStatus Vxi11Link::AbortCall()
     return StatusOfDeviceError(resp.error);
 }
 
-ViStatus Vxi11Link::GetAttribute(ViAttr attribute, void* out)
+ViStatus Vxi11Link::GetTransportAttribute(ViAttr attribute, void* out)
 {
     const auto text = [out](const std::string& value) {
         const std::size_t n = std::min<std::size_t>(value.size(), VI_FIND_BUFLEN - 1);
@@ -455,7 +455,7 @@ ViStatus Vxi11Link::GetAttribute(ViAttr attribute, void* out)
     }
 }
 
-ViStatus Vxi11Link::SetAttribute(ViAttr attribute, ViAttrState value)
+ViStatus Vxi11Link::SetTransportAttribute(ViAttr attribute, ViAttrState value)
 {
     switch (attribute) {
     case VI_ATTR_IO_PROT:

@@ -29,19 +29,21 @@ public:
     ViStatus ReadStatusByte(const IoSetup& io, ViUInt16& stb) override;
     ViStatus Clear(const IoSetup& io) override;
     ViStatus Trigger(const IoSetup& io) override;
-    ViStatus Remote(bool remote, const IoSetup& io) override;
     ViStatus LockDevice(ViUInt32 timeout) override;
     ViStatus UnlockDevice() override;
     ViStatus SetServiceRequestHandler(std::function<void()> onRequest) override;
     void DiscardInput() override {}
-    ViStatus GetAttribute(ViAttr attribute, void* out) override;
-    ViStatus SetAttribute(ViAttr attribute, ViAttrState value) override;
-    const LanResourceName& Name() const override { return m_name; }
+    const LanResourceName& Resource() const override { return m_name; }
 
     // Stops a call of this link that is waiting, from any thread, over the
     // abort channel.
     void Abort() override { AbortCall(); }
     ViStatus AbortCall();
+
+protected:
+    ViStatus Remote(bool remote, const IoSetup& io) override;
+    ViStatus GetTransportAttribute(ViAttr attribute, void* out) override;
+    ViStatus SetTransportAttribute(ViAttr attribute, ViAttrState value) override;
 
 private:
     Vxi11Link(LanResourceName name, std::unique_ptr<rpc::RpcClient> core, sockaddr_in server, sockaddr_in local,

@@ -1,7 +1,6 @@
 #include "session/Attributes.h"
 
 #include "session/Library.h"
-#include "session/LanSession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,11 +85,11 @@ ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
 {
     if (attribute == VI_ATTR_RSRC_LOCK_STATE)
         return Put<ViUInt32>(out, LocksOf(s).State());
-    if (s.lan) {
-        const ViStatus status = lan::GetAttribute(s, attribute, out);
-        return status == VI_ERROR_NSUP_ATTR ? GetCommon(s, attribute, out) : status;
-    }
-    const Device& device = *s.device;
+    Link& link = *s.link;
+    // The far end's identity and transport first: a LAN link names its own
+    // class and protocol.
+    if (const ViStatus status = link.GetAttribute(attribute, out); status != VI_ERROR_NSUP_ATTR)
+        return status;
     switch (attribute) {
     case VI_ATTR_RSRC_CLASS:
         return PutText(out, "INSTR");
@@ -101,7 +100,7 @@ ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
     default:
         break;
     }
-    if (device.IsMessageBased()) {
+    if (link.IsMessageBased()) {
         switch (attribute) {
         case VI_ATTR_TERMCHAR:
             return Put<ViUInt8>(out, s.termChar);
@@ -127,15 +126,12 @@ ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
             break;
         }
     }
-    if (device.HasRegisters()) {
+    if (link.HasRegisters()) {
         if (attribute == VI_ATTR_SRC_INCREMENT)
             return Put<ViInt32>(out, s.sourceIncrement);
         if (attribute == VI_ATTR_DEST_INCREMENT)
             return Put<ViInt32>(out, s.destinationIncrement);
     }
-    const ViStatus identity = device.GetAttribute(attribute, out);
-    if (identity != VI_ERROR_NSUP_ATTR)
-        return identity;
     return GetCommon(s, attribute, out);
 }
 
@@ -227,13 +223,13 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
         return VI_SUCCESS;
     }
     if (s.kind == SessionKind::Instrument) {
-        if (s.lan)
-            if (const ViStatus status = lan::SetAttribute(s, attribute, value); status != VI_ERROR_NSUP_ATTR)
-                return status;
-        const bool message = s.lan || s.device->IsMessageBased();
+        Link& link = *s.link;
+        if (const ViStatus status = link.SetAttribute(attribute, value); status != VI_ERROR_NSUP_ATTR)
+            return status;
+        const bool message = link.IsMessageBased();
         switch (attribute) {
         case VI_ATTR_TMO_VALUE:
-            s.timeout = static_cast<ViUInt32>(value);
+            s.timeout = value == VI_TMO_IMMEDIATE ? link.ShortestTimeout() : static_cast<ViUInt32>(value);
             return VI_SUCCESS;
         case VI_ATTR_TERMCHAR:
             if (!message)
@@ -257,7 +253,7 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
         case VI_ATTR_IO_PROT:
             if (!message)
                 break;
-            if (!ProtocolAllowed(s.device->Name(), value))
+            if (!ProtocolAllowed(link.Name(), value))
                 return VI_ERROR_NSUP_ATTR_STATE;
             s.ioProtocol = static_cast<ViUInt16>(value);
             return VI_SUCCESS;
@@ -267,7 +263,7 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
             return SetBoolean(s.fileAppend, value);
         case VI_ATTR_SRC_INCREMENT:
         case VI_ATTR_DEST_INCREMENT:
-            if (!s.device || !s.device->HasRegisters())
+            if (!link.HasRegisters())
                 break;
             if (value != 0 && value != 1)
                 return VI_ERROR_NSUP_ATTR_STATE;

@@ -2,6 +2,7 @@
 
 #include "sim/BenchFile.h"
 #include "sim/BenchParser.h"
+#include "sim/SimLink.h"
 #include "sim/StateDump.h"
 
 #include <chrono>
@@ -71,13 +72,20 @@ std::vector<std::string> Library::LanNames()
     return m_lanNames;
 }
 
-ResourceLock& Library::LanLocks(const std::string& name)
+std::shared_ptr<ResourceLock> Library::Locks(const std::string& name)
 {
     std::lock_guard lock(m_devicesMutex);
-    auto& locks = m_lanLocks[name];
+    auto& locks = m_locks[name];
     if (!locks)
-        locks = std::make_unique<ResourceLock>();
-    return *locks;
+        locks = std::make_shared<ResourceLock>();
+    return locks;
+}
+
+std::shared_ptr<Link> Library::SimulatedLink(std::shared_ptr<Device> device)
+{
+    return std::make_shared<SimLink>(std::move(device), [this](ViUInt32 milliseconds) {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(TimeoutSpan(milliseconds));
+    });
 }
 
 std::shared_ptr<Device> Library::FindDevice(const ResourceName& name)
@@ -128,7 +136,7 @@ void Library::Release()
         device->SetServiceRequestHandler({});
     std::vector<std::shared_ptr<SimDevice>>().swap(m_devices);  // frees the storage too
     decltype(m_byName)().swap(m_byName);
-    decltype(m_lanLocks)().swap(m_lanLocks);
+    decltype(m_locks)().swap(m_locks);
     decltype(m_lanNames)().swap(m_lanNames);
 }
 

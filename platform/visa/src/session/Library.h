@@ -10,7 +10,6 @@
 #include "session/SessionTable.h"
 #include "session/Session.h"
 #include "sim/SimDevice.h"
-#include "lan/LanLink.h"
 
 #include <chrono>
 #include <memory>
@@ -35,9 +34,11 @@ public:
     std::vector<std::string> LanNames();
     // Constant time: a hash of the canonical names.
     std::shared_ptr<Device> FindDevice(const ResourceName& name);
-    // The locks of a LAN resource, by canonical name: its sessions have
-    // links of their own, and share these.
-    ResourceLock& LanLocks(const std::string& name);
+    // The locks of a resource, by canonical name: each session has a link
+    // of its own, and every session on the resource shares these.
+    std::shared_ptr<ResourceLock> Locks(const std::string& name);
+    // The far end of an in-process session on `device`.
+    std::shared_ptr<Link> SimulatedLink(std::shared_ptr<Device> device);
     SessionTable& Sessions() { return m_sessions; }
     HandlerThread& Handlers() { return m_handlers; }
     // Where asynchronous transfers run, one after the other.
@@ -65,7 +66,7 @@ private:
     std::vector<std::shared_ptr<SimDevice>> m_devices;                     // in bench order
     std::unordered_map<std::string, std::shared_ptr<SimDevice>> m_byName;  // by canonical name
     std::vector<std::string> m_lanNames;
-    std::unordered_map<std::string, std::unique_ptr<ResourceLock>> m_lanLocks;
+    std::unordered_map<std::string, std::shared_ptr<ResourceLock>> m_locks;
     SessionTable m_sessions;
     HandlerThread m_handlers;
     HandlerThread m_jobs;
@@ -74,7 +75,7 @@ private:
 // The locks of the session's resource.
 inline ResourceLock& LocksOf(Session& s)
 {
-    return s.device ? s.device->Locks() : Library::Instance().LanLocks(s.lan->Name().Canonical());
+    return *s.locks;
 }
 
 }  // namespace visasim

@@ -1,147 +1,37 @@
 #include "session/MessageIo.h"
 
-#include "session/Library.h"
-#include "sim/ScpiParser.h"
+#include "session/Session.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace visasim {
-namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Settings {
-    ViUInt32 timeout;
-    bool sendEnd;
-    bool suppressEnd;
-    bool termCharEnabled;
-    char termChar;
-};
-
-Settings Read(Session& s)
+IoSetup LinkIo(Session& s, bool end)
 {
     std::lock_guard lock(s.mutex);
-    return {s.timeout, s.sendEnd, s.suppressEnd, s.termCharEnabled, static_cast<char>(s.termChar)};
-}
-
-Clock::time_point Deadline(ViUInt32 timeout)
-{
-    return Clock::now() + std::chrono::duration_cast<Clock::duration>(Library::Instance().TimeoutSpan(timeout));
-}
-
-// Where the last complete program message of `text` ends; 0 when none is.
-std::size_t CompleteMessages(std::string_view text)
-{
-    const auto messages = SplitProgramMessages(text);
-    if (messages.empty())
-        return 0;
-    const std::string_view last = messages.back();
-    return last.back() == '\n' ? text.size() : text.size() - last.size();
-}
-
-void Consume(Session& s, std::size_t n)
-{
-    s.pending.erase(0, n);
-    for (auto& e : s.pendingEnds)
-        e -= n;
-    while (!s.pendingEnds.empty() && s.pendingEnds.front() == 0)
-        s.pendingEnds.pop_front();
-}
-
-}  // namespace
-
-lan::IoSetup LanIo(Session& s, bool end)
-{
-    std::lock_guard lock(s.mutex);
-    return lan::IoSetup{s.timeout, s.termCharEnabled, s.termChar, end, s.suppressEnd};
+    return IoOf(s, end);
 }
 
 ViStatus SendBytes(Session& s, std::string_view bytes, bool end)
 {
-    if (s.lan) {  // the link carries END itself
-        ViUInt32 written = 0;
-        return s.lan->Write(reinterpret_cast<const ViByte*>(bytes.data()), static_cast<ViUInt32>(bytes.size()),
-                            LanIo(s, end), written);
-    }
-    std::string message;
-    {
-        std::lock_guard lock(s.mutex);
-        s.unsent.append(bytes);
-        const std::size_t complete = end ? s.unsent.size() : CompleteMessages(s.unsent);
-        if (complete == 0)
-            return VI_SUCCESS;
-        message = s.unsent.substr(0, complete);
-        s.unsent.erase(0, complete);
-    }
-    Device::WriteResult result = s.device->Write(message);
-    if (result.timedOut) {
-        std::this_thread::sleep_until(Deadline(Read(s).timeout));
-        return VI_ERROR_TMO;
-    }
-    std::lock_guard lock(s.mutex);
-    // A new message drops an answer nobody read.
-    s.pending = std::move(result.reply);
-    s.pendingEnds.assign(result.replyEnds.begin(), result.replyEnds.end());
-    if (s.pendingEnds.empty() && !s.pending.empty())
-        s.pendingEnds.push_back(s.pending.size());
-    return VI_SUCCESS;
+    ViUInt32 written = 0;
+    return s.link->Write(reinterpret_cast<const ViByte*>(bytes.data()), static_cast<ViUInt32>(bytes.size()),
+                         LinkIo(s, end), written);
 }
 
 ViStatus ReceiveBytes(Session& s, char* buffer, std::size_t count, std::size_t& got)
 {
-    got = 0;
-    if (s.lan) {
-        ViUInt32 n = 0;
-        const ViStatus status =
-            s.lan->Read(reinterpret_cast<ViByte*>(buffer), static_cast<ViUInt32>(count), LanIo(s, true), n);
-        got = n;
-        return status;
-    }
-    const Settings settings = Read(s);
-    const auto deadline = Deadline(settings.timeout);
-    if (s.device->ReadTimesOut()) {
-        std::lock_guard lock(s.mutex);
-        s.pending.clear();  // the reply is lost with the time-out
-        s.pendingEnds.clear();
-    } else {
-        for (;;) {
-            {
-                std::lock_guard lock(s.mutex);
-                while (got < count && !s.pending.empty()) {
-                    const char c = s.pending.front();
-                    const bool end = !s.pendingEnds.empty() && s.pendingEnds.front() == 1;
-                    buffer[got++] = c;
-                    Consume(s, 1);
-                    // END and the termination character on one byte: END.
-                    if (end && !settings.suppressEnd)
-                        return VI_SUCCESS;
-                    if (settings.termCharEnabled && c == settings.termChar)
-                        return VI_SUCCESS_TERM_CHAR;
-                }
-                if (got == count)
-                    return VI_SUCCESS_MAX_CNT;
-            }
-            auto late = s.device->AwaitLateReply(deadline);
-            if (!late)
-                break;
-            std::lock_guard lock(s.mutex);
-            s.pending += *late;
-            s.pendingEnds.push_back(s.pending.size());
-        }
-    }
-    std::this_thread::sleep_until(deadline);
-    return VI_ERROR_TMO;
+    ViUInt32 n = 0;
+    const ViStatus status =
+        s.link->Read(reinterpret_cast<ViByte*>(buffer), static_cast<ViUInt32>(count), LinkIo(s, true), n);
+    got = n;
+    return status;
 }
 
 ViStatus DropMessages(Session& s)
 {
-    const ViStatus status = s.lan ? s.lan->Clear(LanIo(s, true)) : (s.device->Clear(), VI_SUCCESS);
+    const ViStatus status = s.link->Clear(LinkIo(s, true));
     std::lock_guard lock(s.mutex);
-    s.unsent.clear();
-    s.pending.clear();
-    s.pendingEnds.clear();
     s.formatWrite.clear();
     s.formatRead.clear();
     s.formatReadEnded = true;
@@ -172,13 +62,15 @@ ViStatus BufferWrite(Session& s, std::string_view bytes)
 ViStatus FlushWrite(Session& s)
 {
     std::string data;
+    bool end;
     {
         std::lock_guard lock(s.mutex);
         data.swap(s.formatWrite);
+        end = s.sendEnd;
     }
     if (data.empty())  // nothing to send: no empty message either
         return VI_SUCCESS;
-    return SendBytes(s, data, Read(s).sendEnd);
+    return SendBytes(s, data, end);
 }
 
 namespace {

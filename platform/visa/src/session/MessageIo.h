@@ -4,7 +4,6 @@
 #pragma once
 
 #include "session/Session.h"
-#include "lan/LanLink.h"
 
 #include <cstddef>
 #include <string_view>
@@ -13,8 +12,7 @@ namespace visasim {
 
 // Sends `bytes`; with `end` the last byte carries END and the message is
 // complete. Without END the device still takes every program message a
-// line feed ends; the rest waits for the next write. VI_SUCCESS or
-// VI_ERROR_TMO.
+// line feed ends; the rest waits for the next write. The link's status.
 ViStatus SendBytes(Session& s, std::string_view bytes, bool end);
 
 // Reads at most `count` bytes into `buffer`. Ends at END (unless the
@@ -25,8 +23,8 @@ ViStatus ReceiveBytes(Session& s, char* buffer, std::size_t count, std::size_t& 
 // Device clear of the session: what it holds of the device's messages goes.
 ViStatus DropMessages(Session& s);
 
-// The I/O settings a LAN link is given for one transfer.
-lan::IoSetup LanIo(Session& s, bool end);
+// The I/O settings the session's link is given for one transfer.
+IoSetup LinkIo(Session& s, bool end);
 
 // The formatted I/O write buffer: bytes go out when it is full (without
 // END) and on FlushWrite (with END as the session sends it).

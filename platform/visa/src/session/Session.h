@@ -3,7 +3,8 @@
 // one thread stays valid for a call already running in another.
 #pragma once
 
-#include "sim/Device.h"
+#include "link/Link.h"
+#include "sim/ResourceLock.h"
 #include "visa/visa.h"
 
 #include <condition_variable>
@@ -16,10 +17,6 @@
 #include <vector>
 
 namespace visasim {
-
-namespace lan {
-class LanLink;
-}
 
 enum class SessionKind { ResourceManager, Instrument, FindList, Event };
 
@@ -65,18 +62,15 @@ struct Session {
     bool closed = false;  // asynchronous jobs still queued for it end aborted
 
     // Instrument sessions
-    std::shared_ptr<Device> device;
-    std::shared_ptr<lan::LanLink> lan;  // a LAN resource: its link, and no device
+    std::shared_ptr<Link> link;           // the far end: simulated, VXI-11, socket
+    std::shared_ptr<ResourceLock> locks;  // the resource's, shared by every session on it
     ViUInt32 timeout = 2000;
     ViUInt8 termChar = 0x0A;
     bool termCharEnabled = false;
     bool sendEnd = true;
     bool suppressEnd = false;
     ViUInt16 ioProtocol = VI_PROT_NORMAL;
-    bool fileAppend = false;              // viReadToFile appends instead of replacing
-    std::string unsent;                   // bytes written without END: the message goes on
-    std::string pending;                  // reply bytes not read yet
-    std::deque<std::size_t> pendingEnds;  // where END comes in `pending`, ascending
+    bool fileAppend = false;  // viReadToFile appends instead of replacing
     std::optional<MappedWindow> window;
     std::optional<ViUInt32> wordSerialResponse;  // viVxiCommandQuery's, until read
     ViInt32 sourceIncrement = 1;                 // block moves: 1 from register to register, 0 one register (a FIFO)
@@ -120,6 +114,13 @@ struct Session {
     std::vector<std::string> found;
     std::size_t next = 0;
 };
+
+// The I/O settings the link is given for one transfer; `end`: the last
+// byte written carries END. Caller holds the session's mutex.
+inline IoSetup IoOf(const Session& s, bool end)
+{
+    return IoSetup{s.timeout, s.termCharEnabled, s.termChar, end, s.suppressEnd};
+}
 
 // Copies a text into a caller's buffer of VI_FIND_BUFLEN characters.
 inline void CopyText(const std::string& text, ViChar* out)

@@ -1,7 +1,6 @@
 #include "session/SessionTable.h"
 
 #include "session/Library.h"
-#include "lan/LanLink.h"
 
 namespace visasim {
 
@@ -30,12 +29,10 @@ void Closing(Session& session)
         std::lock_guard lock(session.mutex);
         session.closed = true;
     }
-    if (session.device)
-        session.device->Locks().Release(session.id);
-    else if (session.lan) {
-        Library::Instance().LanLocks(session.lan->Name().Canonical()).Release(session.id);
-        session.lan->Abort();  // a call still waiting on the network ends now
-    }
+    if (session.locks)
+        session.locks->Release(session.id);
+    if (session.link)
+        session.link->Abort();  // a call still waiting on its far end ends now
     // An asynchronous transfer running on the session ends first, so
     // nothing writes into the caller's buffer after the close.
     {
@@ -85,7 +82,7 @@ std::vector<std::shared_ptr<Session>> SessionTable::On(const Device& device) con
     std::lock_guard lock(m_mutex);
     std::vector<std::shared_ptr<Session>> out;
     for (const auto& [id, session] : m_sessions)
-        if (session->kind == SessionKind::Instrument && session->device.get() == &device)
+        if (session->kind == SessionKind::Instrument && session->link && session->link->Name() == device.Name())
             out.push_back(session);
     return out;
 }

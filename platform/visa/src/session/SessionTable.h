@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/Session.h"
+#include "sim/Device.h"
 
 #include <map>
 #include <memory>

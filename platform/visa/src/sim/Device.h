@@ -5,7 +5,6 @@
 // device; a device only carries messages, registers and its own identity.
 #pragma once
 
-#include "sim/ResourceLock.h"
 #include "visa/visa.h"
 
 #include <chrono>
@@ -70,12 +69,6 @@ public:
 
     // The vendor macro entry point's bench fault, if any.
     virtual std::optional<ViStatus> MacroFault() const { return std::nullopt; }
-
-    // The resource's locks, shared by every session on it.
-    ResourceLock& Locks() { return m_locks; }
-
-private:
-    ResourceLock m_locks;
 };
 
 }  // namespace visasim

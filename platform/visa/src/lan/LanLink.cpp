@@ -1,0 +1,84 @@
+#include "lan/LanLink.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace visasim::lan {
+namespace {
+
+template <typename T>
+ViStatus Put(void* out, T value)
+{
+    std::memcpy(out, &value, sizeof value);
+    return VI_SUCCESS;
+}
+
+ViStatus PutText(void* out, const std::string& text)
+{
+    const std::size_t n = std::min<std::size_t>(text.size(), VI_FIND_BUFLEN - 1);
+    std::memcpy(out, text.data(), n);
+    static_cast<char*>(out)[n] = '\0';
+    return VI_SUCCESS;
+}
+
+}  // namespace
+
+ViStatus LanLink::ControlRen(ViUInt16 mode, const IoSetup& io)
+{
+    switch (mode) {
+    case VI_GPIB_REN_ASSERT:
+        return VI_SUCCESS;
+    case VI_GPIB_REN_ASSERT_ADDRESS:
+    case VI_GPIB_REN_ASSERT_LLO:
+    case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
+        return Remote(true, io);
+    case VI_GPIB_REN_DEASSERT:
+    case VI_GPIB_REN_DEASSERT_GTL:
+    case VI_GPIB_REN_ADDRESS_GTL:
+        return Remote(false, io);
+    default:
+        return VI_ERROR_INV_MODE;
+    }
+}
+
+ViStatus LanLink::GetAttribute(ViAttr attribute, void* out)
+{
+    const LanResourceName& name = Resource();
+    switch (attribute) {
+    case VI_ATTR_RSRC_CLASS:
+        return PutText(out, name.socket ? "SOCKET" : "INSTR");
+    case VI_ATTR_RSRC_NAME:
+        return PutText(out, m_canonical);
+    case VI_ATTR_INTF_TYPE:
+        return Put<ViUInt16>(out, VI_INTF_TCPIP);
+    case VI_ATTR_INTF_NUM:
+        return Put<ViUInt16>(out, name.board);
+    case VI_ATTR_INTF_INST_NAME:
+        return PutText(out, "TCPIP" + std::to_string(name.board) + " (LAN)");
+    case VI_ATTR_DMA_ALLOW_EN:
+        return Put<ViBoolean>(out, m_dmaAllowed ? VI_TRUE : VI_FALSE);
+    default:
+        return GetTransportAttribute(attribute, out);
+    }
+}
+
+ViStatus LanLink::SetAttribute(ViAttr attribute, ViAttrState value)
+{
+    switch (attribute) {
+    case VI_ATTR_DMA_ALLOW_EN:
+        if (value != VI_TRUE && value != VI_FALSE)
+            return VI_ERROR_NSUP_ATTR_STATE;
+        m_dmaAllowed = value == VI_TRUE;
+        return VI_SUCCESS;
+    case VI_ATTR_RSRC_CLASS:
+    case VI_ATTR_RSRC_NAME:
+    case VI_ATTR_INTF_TYPE:
+    case VI_ATTR_INTF_NUM:
+    case VI_ATTR_INTF_INST_NAME:
+        return VI_ERROR_ATTR_READONLY;
+    default:
+        return SetTransportAttribute(attribute, value);
+    }
+}
+
+}  // namespace visasim::lan

@@ -1,0 +1,75 @@
+#include "lan/LanResources.h"
+
+#include "lan/SocketLink.h"
+#include "lan/Vxi11Link.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <set>
+
+namespace visasim::lan {
+namespace {
+
+constexpr ViUInt32 kDefaultTimeout = 2000;
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+ViStatus OpenLink(const LanResourceName& name, ViUInt32 openTimeout, std::shared_ptr<LanLink>& out)
+{
+    const auto timeout = std::chrono::milliseconds(std::max(kDefaultTimeout, std::min<ViUInt32>(openTimeout, 60000)));
+    std::unique_ptr<LanLink> link;
+    const ViStatus status = name.socket ? SocketLink::Open(name, timeout, link) : Vxi11Link::Open(name, timeout, link);
+    if (status == VI_SUCCESS)
+        out = std::move(link);
+    return status;
+}
+
+std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench)
+{
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    const auto add = [&](const std::string& name) {
+        if (seen.insert(name).second)
+            out.push_back(name);
+    };
+    for (const std::string& name : fromBench)
+        add(name);
+    const char* path = std::getenv("VISA_LAN_RESOURCES");
+    if (!path || !*path)
+        return out;
+    std::ifstream file(path);
+    static std::once_flag reported;
+    if (!file) {
+        std::call_once(reported,
+                       [path] { std::fprintf(stderr, "libvisa: cannot read the LAN resource file %s\n", path); });
+        return out;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string text = Trim(line.substr(0, line.find('#')));
+        if (text.empty())
+            continue;
+        if (const auto name = ParseLanResourceName(text)) {
+            add(name->Canonical());
+        } else {
+            std::call_once(reported, [&] {
+                std::fprintf(stderr, "libvisa: LAN resource file %s, line %d: '%s' is no TCPIP INSTR or SOCKET name\n",
+                             path, number, text.c_str());
+            });
+        }
+    }
+    return out;
+}
+
+}  // namespace visasim::lan

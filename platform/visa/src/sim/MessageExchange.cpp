@@ -1,0 +1,181 @@
+#include "sim/MessageExchange.h"
+
+#include "sim/ScpiParser.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace visasim {
+namespace {
+
+constexpr std::uint8_t kMessageAvailable = 0x10;
+// Waits look at `aborted` this often.
+constexpr std::chrono::milliseconds kSlice{20};
+
+// Where the last complete program message of `text` ends; 0 when none is.
+std::size_t CompleteMessages(std::string_view text)
+{
+    const auto messages = SplitProgramMessages(text);
+    if (messages.empty())
+        return 0;
+    const std::string_view last = messages.back();
+    return last.back() == '\n' ? text.size() : text.size() - last.size();
+}
+
+}  // namespace
+
+bool WaitUntil(MessageExchange::Clock::time_point deadline, const MessageExchange::Aborted& aborted)
+{
+    using Clock = MessageExchange::Clock;
+    if (!aborted) {
+        std::this_thread::sleep_until(deadline);
+        return true;
+    }
+    while (Clock::now() < deadline) {
+        if (aborted())
+            return false;
+        std::this_thread::sleep_for(std::min<Clock::duration>(deadline - Clock::now(), kSlice));
+    }
+    return !aborted();
+}
+
+MessageExchange::MessageExchange(std::shared_ptr<Device> device) : m_device(std::move(device)) {}
+
+MessageExchange::Outcome MessageExchange::Send(const std::string& message, Clock::time_point deadline,
+                                               const Aborted& aborted)
+{
+    Device::WriteResult result = m_device->Write(message);
+    if (result.timedOut)
+        return WaitUntil(deadline, aborted) ? Outcome::TimedOut : Outcome::Aborted;
+    std::lock_guard lock(m_mutex);
+    // A new message drops an answer nobody read.
+    m_reply = std::move(result.reply);
+    m_ends.assign(result.replyEnds.begin(), result.replyEnds.end());
+    if (m_ends.empty() && !m_reply.empty())
+        m_ends.push_back(m_reply.size());
+    return Outcome::Done;
+}
+
+MessageExchange::Outcome MessageExchange::Write(std::string_view bytes, bool end, Clock::time_point deadline,
+                                                const Aborted& aborted)
+{
+    std::string message;
+    {
+        std::lock_guard lock(m_mutex);
+        m_unsent.append(bytes);
+        const std::size_t complete = end ? m_unsent.size() : CompleteMessages(m_unsent);
+        if (complete == 0)
+            return Outcome::Done;
+        message = m_unsent.substr(0, complete);
+        m_unsent.erase(0, complete);
+    }
+    return Send(message, deadline, aborted);
+}
+
+MessageExchange::Outcome MessageExchange::Flush(Clock::time_point deadline, const Aborted& aborted)
+{
+    std::string message;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_unsent.empty())
+            return Outcome::Done;
+        message.swap(m_unsent);
+    }
+    return Send(message, deadline, aborted);
+}
+
+void MessageExchange::TakeLocked(std::size_t n)
+{
+    m_reply.erase(0, n);
+    for (auto& e : m_ends)
+        e -= n;
+    while (!m_ends.empty() && m_ends.front() == 0)
+        m_ends.pop_front();
+}
+
+MessageExchange::Outcome MessageExchange::Read(char* buffer, std::size_t count, const ReadSetup& setup,
+                                               Clock::time_point deadline, std::size_t& got, const Aborted& aborted)
+{
+    got = 0;
+    if (m_device->ReadTimesOut()) {
+        DiscardInput();  // the reply is lost with the time-out
+        return WaitUntil(deadline, aborted) ? Outcome::TimedOut : Outcome::Aborted;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            while (got < count && !m_reply.empty()) {
+                const char c = m_reply.front();
+                const bool end = !m_ends.empty() && m_ends.front() == 1;
+                buffer[got++] = c;
+                TakeLocked(1);
+                // END and the termination character on one byte: END.
+                if (end && !setup.suppressEnd)
+                    return Outcome::Done;
+                if (setup.termChar && c == *setup.termChar)
+                    return Outcome::TermChar;
+            }
+            if (got == count)
+                return Outcome::Count;
+        }
+        // Only a slow reply can still come; look for it in short slices,
+        // so an abort is seen.
+        const auto slice = std::min(deadline, Clock::now() + kSlice);
+        if (auto late = m_device->AwaitLateReply(slice)) {
+            std::lock_guard lock(m_mutex);
+            m_reply += *late;
+            m_ends.push_back(m_reply.size());
+            continue;
+        }
+        if (aborted && aborted())
+            return Outcome::Aborted;
+        if (Clock::now() >= deadline)
+            return Outcome::TimedOut;
+        std::this_thread::sleep_until(slice);  // a device without late replies answers at once
+    }
+}
+
+std::uint8_t MessageExchange::StatusByte()
+{
+    std::uint8_t stb = m_device->StatusByte(true);
+    if (ReplyWaiting())
+        stb |= kMessageAvailable;
+    return stb;
+}
+
+void MessageExchange::Clear()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_unsent.clear();
+        m_reply.clear();
+        m_ends.clear();
+    }
+    m_device->Clear();
+}
+
+void MessageExchange::Trigger()
+{
+    m_device->Trigger();
+}
+
+void MessageExchange::DiscardInput()
+{
+    std::lock_guard lock(m_mutex);
+    m_reply.clear();
+    m_ends.clear();
+}
+
+void MessageExchange::DiscardOutput()
+{
+    std::lock_guard lock(m_mutex);
+    m_unsent.clear();
+}
+
+bool MessageExchange::ReplyWaiting()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_reply.empty();
+}
+
+}  // namespace visasim
