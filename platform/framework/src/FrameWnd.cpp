@@ -58,8 +58,12 @@ void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect
     if (menu) {
         for (const auto& popup : menu->popups) {
             QMenu* m = w->menuBar()->addMenu(QString::fromUtf8(popup.text));
-            QObject::connect(m, &QMenu::aboutToShow, w, [this, m] { UpdateChecks(*m); });
+            QObject::connect(m, &QMenu::aboutToShow, w, [this, m] { UpdateItems(*m); });
             for (const auto& item : popup.items) {
+                if (item.id == 0) {
+                    m->addSeparator();
+                    continue;
+                }
                 QAction* a = m->addAction(QString::fromUtf8(item.text));
                 a->setObjectName(QStringLiteral("cmd_%1").arg(item.id));
                 a->setData(item.id);
@@ -86,9 +90,15 @@ void CFrameWnd::Create(const std::string& title, std::uint32_t style, const Rect
         w->show();
 }
 
-void CFrameWnd::UpdateChecks(QMenu& menu)
+void CFrameWnd::UpdateItems(QMenu& menu)
 {
     for (QAction* a : menu.actions()) {
+        if (a->isSeparator())
+            continue;
+        if (const std::optional<std::string> text = MenuItemText(a->data().toUInt())) {
+            a->setVisible(!text->empty());
+            a->setText(QString::fromStdString(*text));
+        }
         const std::optional<bool> checked = MenuItemCheck(a->data().toUInt());
         a->setCheckable(checked.has_value());
         a->setChecked(checked.value_or(false));

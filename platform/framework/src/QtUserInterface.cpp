@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -132,6 +133,38 @@ void QtUserInterface::ShowHelpIndex(const std::string& helpFile)
     m_help->activateWindow();
     // The reader starts in the page, at its top.
     m_help->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool QtUserInterface::Confirm(const std::string& text, const std::string& detail)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(m_caption), QString::fromStdString(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, m_owner.data());
+    box.setDefaultButton(QMessageBox::Cancel);
+    if (!detail.empty())
+        box.setInformativeText(QString::fromStdString(detail));
+    const bool waiting = QApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool ok = box.exec() == QMessageBox::Ok;
+    if (waiting)
+        QApplication::restoreOverrideCursor();
+    return ok;
+}
+
+std::optional<std::string> QtUserInterface::ChooseFile(bool save, const std::string& title,
+                                                       const std::string& suggested, const std::string& filter)
+{
+    const QString caption = QString::fromStdString(title);
+    const QString start = QString::fromStdString(suggested);
+    const QString filters = QString::fromStdString(filter) + QStringLiteral(";;All files (*)");
+    // Qt's own dialog: the same on every desktop, and driven by keys alike.
+    const auto options = QFileDialog::DontUseNativeDialog;
+    const QString chosen =
+        save ? QFileDialog::getSaveFileName(m_owner.data(), caption, start, filters, nullptr, options)
+             : QFileDialog::getOpenFileName(m_owner.data(), caption, start, filters, nullptr, options);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.toStdString();
 }
 
 }  // namespace fw

@@ -233,9 +233,10 @@ std::vector<MenuPopupInfo> MenuBar(CWnd& frame)
         Q_EMIT menu->aboutToShow();
         MenuPopupInfo popup{top->text().toStdString(), {}};
         for (QAction* a : menu->actions())
-            popup.items.push_back({a->data().toUInt(), a->text().toStdString(),
-                                   a->shortcut().toString(QKeySequence::PortableText).toStdString(), a->isCheckable(),
-                                   a->isChecked()});
+            if (a->isVisible())  // a separator shows as id 0 with no text
+                popup.items.push_back({a->data().toUInt(), a->text().toStdString(),
+                                       a->shortcut().toString(QKeySequence::PortableText).toStdString(),
+                                       a->isCheckable(), a->isChecked()});
         out.push_back(std::move(popup));
     }
     return out;

@@ -22,6 +22,9 @@ public:
     // Whether a menu item shows a check mark, asked each time its popup
     // opens; none for a plain item.
     virtual std::optional<bool> MenuItemCheck(unsigned /*id*/) { return std::nullopt; }
+    // The text an item shows, asked as its popup opens: none keeps the
+    // template's text, an empty one hides the item (a list of recent files).
+    virtual std::optional<std::string> MenuItemText(unsigned /*id*/) { return std::nullopt; }
     // The close box; the default destroys the window.
     virtual void OnClose() { DestroyWindow(); }
 
@@ -36,7 +39,7 @@ public:
     std::string GetWindowText() const;
 
 private:
-    void UpdateChecks(QMenu& menu);
+    void UpdateItems(QMenu& menu);
 
     QWidget* m_client = nullptr;
 };

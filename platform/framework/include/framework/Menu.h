@@ -4,6 +4,7 @@
 
 namespace fw {
 
+// An item with id 0 is a separator.
 struct MenuItemTemplate {
     unsigned id;
     const char* text;                // '&' marks the mnemonic

@@ -33,6 +33,9 @@ public:
     void EndWaitCursor() override;
     void Beep() override;
     void ShowHelpIndex(const std::string& helpFile) override;
+    bool Confirm(const std::string& text, const std::string& detail) override;
+    std::optional<std::string> ChooseFile(bool save, const std::string& title, const std::string& suggested,
+                                          const std::string& filter) override;
 
 private:
     std::string m_caption;

@@ -2,6 +2,7 @@
 // The desktop as the Qt-free layers see it: message boxes, the choose-one
 // dialog, the wait cursor, the beep, help and the fatal ending. The Qt layer
 // implements it; tests fake it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,19 @@ public:
 
     // Destroys the main window, which ends the program after teardown.
     virtual void DestroyMainWindow() = 0;
+
+    // A question with OK and Cancel (Cancel the default), `detail` below the
+    // text; true for OK. A desktop that cannot ask answers Cancel.
+    virtual bool Confirm(const std::string& /*text*/, const std::string& /*detail*/) { return false; }
+
+    // The file dialog: a file to write (`save`, which asks before it
+    // replaces one) or to read, starting at `suggested`; `filter` as
+    // "Setups (*.setup)". Nothing when cancelled.
+    virtual std::optional<std::string> ChooseFile(bool /*save*/, const std::string& /*title*/,
+                                                  const std::string& /*suggested*/, const std::string& /*filter*/)
+    {
+        return std::nullopt;
+    }
 };
 
 // Keeps the wait cursor up for one scope, so every path out ends it.
