@@ -3,6 +3,7 @@
 // wait-cursor nesting, answers choices from a script.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,4 +62,33 @@ public:
     int beeps = 0;
     int destroyRequests = 0;
     std::function<void()> onDestroyMainWindow;
+
+    // Questions asked (text and detail) and files asked for, answered from
+    // scripts; an empty script answers Cancel.
+    bool Confirm(const std::string& text, const std::string& detail) override
+    {
+        questions.push_back({text, detail});
+        const bool ok = !confirms.empty() && confirms.front();
+        if (!confirms.empty())
+            confirms.pop_front();
+        return ok;
+    }
+    std::optional<std::string> ChooseFile(bool save, const std::string& title, const std::string& /*suggested*/,
+                                          const std::string& /*filter*/) override
+    {
+        fileRequests.push_back((save ? "save: " : "open: ") + title);
+        std::optional<std::string> file;
+        if (!files.empty()) {
+            file = files.front();
+            files.pop_front();
+        }
+        return file;
+    }
+    struct Question {
+        std::string text, detail;
+    };
+    std::vector<Question> questions;
+    std::deque<bool> confirms;
+    std::vector<std::string> fileRequests;
+    std::deque<std::optional<std::string>> files;
 };
