@@ -49,9 +49,29 @@ void CPan1Obj::SetCommandedStates(const RelayStates& values)
 
 void CPan1Obj::SetReportedStates(const RelayStates& values)
 {
-    for (std::size_t n = 0; n < values.size(); ++n)
+    m_changedOutside.reset();
+    for (std::size_t n = 0; n < values.size(); ++n) {
+        const bool markedBefore = m_check[n].outside;
         m_check[n].Reported(values[n]);
+        // A mark still shown from an earlier read-back is no new change.
+        if (m_check[n].outside && (!markedBefore || m_check[n].reported != m_nState[n]))
+            m_changedOutside.set(n);
+    }
     SetStates(values);
+}
+
+void CPan1Obj::ClearOutsideMarks()
+{
+    bool any = false;
+    for (RelayCheck& check : m_check) {
+        any = any || check.outside;
+        check.outside = false;
+    }
+    if (any) {
+        RelayStates keep;
+        keep.fill(-1);  // every state kept; the window takes the new looks
+        SetStates(keep);
+    }
 }
 
 void CPan1Obj::MarkUnread(int index)

@@ -29,8 +29,15 @@ public:
     // SetStates with the states to show.
     void SetCommandedStates(const RelayStates& values);
     // The whole card read back: every check learns the card's state, then
-    // SetStates with it.
+    // SetStates with it. m_changedOutside tells which relays the card
+    // reports switched without the panel asking.
     void SetReportedStates(const RelayStates& values);
+    // Ends the outside marks of a read-back (they last a few seconds);
+    // refreshes the open window when one was shown.
+    void ClearOutsideMarks();
+    // The relay a switch of which failed: what the card reports next may
+    // be the panel's own doing (RelayCheck::SwitchFailed).
+    void SwitchFailed(int index) { m_check[std::size_t(index)].SwitchFailed(); }
     // A switch of this relay failed and the card's states could not be read;
     // the open window takes the look.
     void MarkUnread(int index);
@@ -45,5 +52,6 @@ public:
     std::array<RelayCheck, kChannelCount> m_check{};  // by channel index
     std::int32_t m_nBank = 0;                         // bank shown, 0-7
     ChannelLabelTable m_labels{};
+    ChannelSet m_changedOutside;       // by the last read-back
     LabelFileInterlocks m_interlocks;  // the label file's EXCLUDE groups, read with the labels
 };

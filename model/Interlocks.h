@@ -3,6 +3,7 @@
 // relays of one group at most one may be closed. The check is pure: it is
 // given which relays may be closed now and answers which close it refuses.
 #include <bitset>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,15 @@
 #include "model/ChannelLabels.h"
 
 using ChannelSet = std::bitset<kChannelCount>;  // by channel index 0-63
+
+// The set of these channel indexes (each 0-63).
+inline ChannelSet ChannelsOf(std::initializer_list<int> channels)
+{
+    ChannelSet set;
+    for (int n : channels)
+        set.set(std::size_t(n));
+    return set;
+}
 
 struct InterlockGroup {
     ChannelSet channels;

@@ -4,6 +4,8 @@ std::int32_t RelayCheck::Commanded(std::int32_t state)
 {
     commanded = state;
     unseen = false;
+    confirmed = false;
+    outside = false;
     if (mismatch && state == reported)
         mismatch = false;
     return mismatch ? reported : state;
@@ -11,10 +13,16 @@ std::int32_t RelayCheck::Commanded(std::int32_t state)
 
 std::int32_t RelayCheck::Reported(std::int32_t state)
 {
+    const bool switchedElsewhere = confirmed && !unread && reported >= 0 && state != reported;
+    if (switchedElsewhere) {
+        commanded = -1;
+        outside = true;
+    }
     reported = state;
     unread = false;
     unseen = false;
     mismatch = commanded >= 0 && commanded != state;
+    confirmed = !mismatch;
     return state;
 }
 
@@ -22,5 +30,7 @@ RelayLook RelayCheck::Look() const
 {
     if (unread || unseen)
         return RelayLook::Unknown;
-    return mismatch ? RelayLook::Mismatch : RelayLook::Normal;
+    if (mismatch)
+        return RelayLook::Mismatch;
+    return outside ? RelayLook::Outside : RelayLook::Normal;
 }

@@ -61,15 +61,16 @@ void SwitchHistory::Add(HistoryEntry entry)
     ++m_revision;
 }
 
-int SwitchHistory::AddOutsideChanges(std::chrono::system_clock::time_point time, const RelayStates& before,
-                                     const RelayStates& after, int cardNumber, const ChannelLabelTable& labels)
+int SwitchHistory::AddOutsideChanges(std::chrono::system_clock::time_point time, const ChannelSet& changed,
+                                     const RelayStates& now, int cardNumber, const ChannelLabelTable& labels)
 {
     int added = 0;
-    for (std::size_t n = 0; n < before.size(); ++n) {
-        if (before[n] < 0 || after[n] < 0 || (before[n] != 0) == (after[n] != 0))
+    for (std::size_t n = 0; n < now.size(); ++n) {
+        if (!changed.test(n) || now[n] < 0)
             continue;
+        const bool closed = now[n] != 0;
         Add({time, cardNumber * 100 + int(n), std::string(LabelText(labels[n].com)), HistoryAction::Outside,
-             after[n] ? "closed" : "opened", after[n] ? "closed" : "open"});
+             closed ? "closed" : "opened", closed ? "closed" : "open"});
         ++added;
     }
     return added;

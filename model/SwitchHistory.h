@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/ChannelLabels.h"
+#include "model/Interlocks.h"
 
 enum class HistoryAction {
     Close,
@@ -46,11 +47,10 @@ public:
 
     // Adds at the top; the oldest entry beyond the capacity goes.
     void Add(HistoryEntry entry);
-    // One "changed outside the panel" row for each relay whose state `before`
-    // (what the panel knew) and `after` (what the card reported) both know
-    // and disagree on. Returns how many rows it added.
-    int AddOutsideChanges(std::chrono::system_clock::time_point time, const RelayStates& before,
-                          const RelayStates& after, int cardNumber, const ChannelLabelTable& labels);
+    // One "changed outside the panel" row for each relay in `changed`, with
+    // the state the card reports in `now`. Returns how many rows it added.
+    int AddOutsideChanges(std::chrono::system_clock::time_point time, const ChannelSet& changed, const RelayStates& now,
+                          int cardNumber, const ChannelLabelTable& labels);
 
     std::size_t Size() const { return m_entries.size(); }
     const HistoryEntry& At(std::size_t row) const { return m_entries[row]; }  // row 0 is the newest

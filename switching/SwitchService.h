@@ -31,17 +31,39 @@
 //   followed by a read-back, so the panel settles on what the card did.
 // - Reset opens every relay; a failed Reset is read back like a failed
 //   switch, and every relay is unknown when that fails too.
+// - A close that would close a second relay of an interlock group (the
+//   label file's EXCLUDE lines) is refused with a message naming both
+//   relays, before anything is sent to the card. A relay whose state is not
+//   known counts as closed.
+// - A read-back that finds relays switched without the panel asking marks
+//   them (CPan1Obj::m_changedOutside) and enters them in the history.
+// - With a history set, every action leaves a row: what was asked, how it
+//   ended, what a read-back found.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "framework/UserInterface.h"
 #include "instr/CInstr.h"
 #include "model/CPan1Obj.h"
+#include "model/SwitchHistory.h"
 #include "switching/RelayReadBack.h"
 
 struct SwitchOutcome {
     bool taken = false;                    // the card took the command without error
     ReadBack readBack = ReadBack::NotRun;  // the read-back that followed, if any
+    bool refused = false;                  // an interlock refused it: nothing reached the card
     friend bool operator==(const SwitchOutcome&, const SwitchOutcome&) = default;
+};
+
+struct RestoreOutcome {
+    bool refused = false;  // the setup closes two interlocked relays: nothing was sent
+    int switched = 0;      // relays the card took without error
+    bool stopped = false;  // a switch failed or was refused; the rest was not sent
+    ReadBack verify = ReadBack::NotRun;
+    int notAsSaved = -1;  // relays the verifying read-back found not as saved; -1 unread
+    std::string summary;  // "3 switched, 0 not as saved", as told to the user
+    friend bool operator==(const RestoreOutcome&, const RestoreOutcome&) = default;
 };
 
 // A release ending a double click shows no wait cursor, as the relay
@@ -59,6 +81,26 @@ public:
     SwitchOutcome Reset();
     // Every relay read back from the card; a failure is told.
     ReadBack ReadRelays();
+    // The read-back of a panel following the card: nothing while another
+    // call to the card runs (a click's message box, say, runs the message
+    // loop) and then NotRun; no wait cursor; no history row unless it
+    // fails or finds relays switched outside the panel. A failure is told
+    // once and leaves every relay unknown.
+    ReadBack FollowCard();
+    // A setup's closed relays: refused whole when it closes two relays of
+    // an interlock group; else opens, then closes, only the relays not as
+    // saved (stopping at the first switch that fails), reads the card back
+    // and tells "n switched, m not as saved".
+    RestoreOutcome RestoreSetup(const ChannelSet& closed);
+    // Why the interlocks refuse the setup, or nothing.
+    std::optional<std::string> SetupRefusal(const ChannelSet& closed) const;
+    // Why the interlocks refuse closing the relay at this index, or nothing.
+    std::optional<std::string> CloseRefusal(int index) const;
+
+    // A call to the card runs (from any of the above).
+    bool Busy() const { return m_busy > 0; }
+    // Rows for every action from now on; null (the start) keeps none.
+    void SetHistory(SwitchHistory* history) { m_history = history; }
 
     // Read the card back after every switch and Reset; off at start.
     bool VerifyAfterSwitching() const { return m_bVerify; }
@@ -68,8 +110,23 @@ public:
     CInstr& Instr() { return m_instr; }
 
 private:
+    struct BusyScope {
+        explicit BusyScope(SwitchService& s) : service(s) { ++service.m_busy; }
+        ~BusyScope() { --service.m_busy; }
+        SwitchService& service;
+    };
+    // The switch of one relay, after the interlock check; `readBackByRule`
+    // off leaves verifying to the caller (a restore reads back once at the end).
+    SwitchOutcome Switch(int index, std::int32_t wanted, bool readBackByRule, HistoryAction action);
+    ReadBack ReadBackNoting(ReadBackReport report);
+    void Record(HistoryAction action, int index, std::string result, std::string readBack);
+    std::string ReadBackWords(ReadBack readBack, int index) const;
+    std::string FailureWords();
+
     CInstr& m_instr;
     fw::UserInterface& m_ui;
     CPan1Obj& m_panel;
     bool m_bVerify = false;
+    int m_busy = 0;
+    SwitchHistory* m_history = nullptr;
 };

@@ -16,14 +16,6 @@ using namespace std::string_literals;
 
 const std::string kVxiCard = "GPIB-VXI0::72::INSTR";
 
-ChannelSet Set(std::initializer_list<int> channels)
-{
-    ChannelSet s;
-    for (int n : channels)
-        s.set(std::size_t(n));
-    return s;
-}
-
 struct ExcludeCase {
     const char* name;
     std::string text;
@@ -33,21 +25,21 @@ struct ExcludeCase {
 };
 
 const ExcludeCase kExcludeCases[] = {
-    {"OneGroup", "EXCLUDE[0,3,12]\n", {{Set({0, 3, 12}), 1}}, {}},
-    {"CaseBlindBlanksAndComment", "  exclude [ 5 , 6 ]  // pump or drain\n", {{Set({5, 6}), 1}}, {}},
-    {"NoNewlineAtTheEnd", "CHAN1[a]\nEXCLUDE[1,2]", {{Set({1, 2}), 2}}, {}, {{1, "a", "NC", "NO"}}},
+    {"OneGroup", "EXCLUDE[0,3,12]\n", {{ChannelsOf({0, 3, 12}), 1}}, {}},
+    {"CaseBlindBlanksAndComment", "  exclude [ 5 , 6 ]  // pump or drain\n", {{ChannelsOf({5, 6}), 1}}, {}},
+    {"NoNewlineAtTheEnd", "CHAN1[a]\nEXCLUDE[1,2]", {{ChannelsOf({1, 2}), 2}}, {}, {{1, "a", "NC", "NO"}}},
     {"SeveralGroupsAndLabelsAround",
      "CHAN5[Pump|Off|On]\nEXCLUDE[5,6]\nCHAN6[Drain]\nEXCLUDE[6,7]\n",
-     {{Set({5, 6}), 2}, {Set({6, 7}), 4}},
+     {{ChannelsOf({5, 6}), 2}, {ChannelsOf({6, 7}), 4}},
      {},
      {{5, "Pump", "Off", "On"}, {6, "Drain", "NC", "NO"}}},
-    {"InAnApplyingSection", "[GPIB-VXI0::72]\nEXCLUDE[1,2]\n", {{Set({1, 2}), 2}}, {}},
+    {"InAnApplyingSection", "[GPIB-VXI0::72]\nEXCLUDE[1,2]\n", {{ChannelsOf({1, 2}), 2}}, {}},
     {"InAnotherCardsSectionIgnoredAndNotReported", "[GPIB0::9]\nEXCLUDE[1,2]\nEXCLUDE[1,x]\n", {}, {}},
     // As before EXCLUDE: in a section that does not apply "[" starts a header,
     // and "1,2" never begins an address, so the section still does not apply.
     {"SkippedSectionStaysSkipped", "[GPIB0::9]\nEXCLUDE[1,2]\nCHAN1[a]\n", {}, {}},
-    {"BackInAnApplyingSection", "[GPIB0::9]\nEXCLUDE[1,2]\n[GPIB-VXI0]\nEXCLUDE[3,4]\n", {{Set({3, 4}), 4}}, {}},
-    {"DuplicatesFolded", "EXCLUDE[2,2,3]\n", {{Set({2, 3}), 1}}, {}},
+    {"BackInAnApplyingSection", "[GPIB0::9]\nEXCLUDE[1,2]\n[GPIB-VXI0]\nEXCLUDE[3,4]\n", {{ChannelsOf({3, 4}), 4}}, {}},
+    {"DuplicatesFolded", "EXCLUDE[2,2,3]\n", {{ChannelsOf({2, 3}), 1}}, {}},
     {"CommentedOut", "// EXCLUDE[1,2]\n", {}, {}},
     {"NotAtTheLineStart", "x EXCLUDE[1,2]\nCHAN3[a] EXCLUDE[3,4]\n", {}, {}, {{3, "a", "NC", "NO"}}},
     {"ALongerWordIsNoKeyword", "EXCLUDED[1,2]\nEXCLUDE_1[2,3]\n", {}, {}},
@@ -58,8 +50,8 @@ const ExcludeCase kExcludeCases[] = {
     {"NumbersWithoutComma", "EXCLUDE[1 2]\n", {}, {1}},
     {"NoClosingBracket", "EXCLUDE[1,2\nEXCLUDE[3,4", {}, {1, 2}},
     {"NoBracket", "EXCLUDE 1,2\n", {}, {1}},
-    {"ABrokenLineLosesOnlyItself", "EXCLUDE[1,x]\nEXCLUDE[1,2]\n", {{Set({1, 2}), 2}}, {1}},
-    {"CarriageReturnAfterTheList", "EXCLUDE[1,2]\r\n", {{Set({1, 2}), 1}}, {}},
+    {"ABrokenLineLosesOnlyItself", "EXCLUDE[1,x]\nEXCLUDE[1,2]\n", {{ChannelsOf({1, 2}), 2}}, {1}},
+    {"CarriageReturnAfterTheList", "EXCLUDE[1,2]\r\n", {{ChannelsOf({1, 2}), 1}}, {}},
 };
 
 void PrintTo(const ExcludeCase& c, std::ostream* os)
@@ -109,18 +101,18 @@ struct CloseCase {
     std::optional<InterlockConflict> conflict;
 };
 
-const Interlocks kPumpDrain = {{Set({5, 6, 7}), 1}, {Set({7, 20}), 2}};
+const Interlocks kPumpDrain = {{ChannelsOf({5, 6, 7}), 1}, {ChannelsOf({7, 20}), 2}};
 
 const CloseCase kCloseCases[] = {
-    {"NoGroups", {}, Set({5}), {}, 6, std::nullopt},
+    {"NoGroups", {}, ChannelsOf({5}), {}, 6, std::nullopt},
     {"NothingClosed", kPumpDrain, {}, {}, 6, std::nullopt},
-    {"PartnerClosed", kPumpDrain, Set({5}), {}, 6, InterlockConflict{6, 5, false}},
-    {"ClosingAClosedRelayAgain", kPumpDrain, Set({5}), {}, 5, std::nullopt},
-    {"OutsideTheGroup", kPumpDrain, Set({5}), {}, 8, std::nullopt},
-    {"SecondGroupOfTheSameRelay", kPumpDrain, Set({20}), {}, 7, InterlockConflict{7, 20, false}},
-    {"NotTransitive", kPumpDrain, Set({20}), {}, 5, std::nullopt},
-    {"PartnerUnknownCountsAsClosed", kPumpDrain, {}, Set({7}), 6, InterlockConflict{6, 7, true}},
-    {"OwnStateUnknownIsNoConflict", kPumpDrain, {}, Set({6}), 6, std::nullopt},
+    {"PartnerClosed", kPumpDrain, ChannelsOf({5}), {}, 6, InterlockConflict{6, 5, false}},
+    {"ClosingAClosedRelayAgain", kPumpDrain, ChannelsOf({5}), {}, 5, std::nullopt},
+    {"OutsideTheGroup", kPumpDrain, ChannelsOf({5}), {}, 8, std::nullopt},
+    {"SecondGroupOfTheSameRelay", kPumpDrain, ChannelsOf({20}), {}, 7, InterlockConflict{7, 20, false}},
+    {"NotTransitive", kPumpDrain, ChannelsOf({20}), {}, 5, std::nullopt},
+    {"PartnerUnknownCountsAsClosed", kPumpDrain, {}, ChannelsOf({7}), 6, InterlockConflict{6, 7, true}},
+    {"OwnStateUnknownIsNoConflict", kPumpDrain, {}, ChannelsOf({6}), 6, std::nullopt},
 };
 
 class InterlockCheck : public testing::TestWithParam<CloseCase> {};
@@ -136,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterlockCheck, testing::ValuesIn(kCloseCases),
 
 TEST(InterlockCheck, AWholeStateWithTwoClosedInAGroup)
 {
-    EXPECT_EQ(CheckState(kPumpDrain, Set({5, 8, 20})), std::nullopt);
-    EXPECT_EQ(CheckState(kPumpDrain, Set({1, 6, 7})), (InterlockConflict{7, 6, false}));
-    EXPECT_EQ(CheckState(kPumpDrain, Set({7, 20})), (InterlockConflict{20, 7, false}));
-    EXPECT_EQ(InterlockPartners(kPumpDrain, 7), Set({5, 6, 20}));
+    EXPECT_EQ(CheckState(kPumpDrain, ChannelsOf({5, 8, 20})), std::nullopt);
+    EXPECT_EQ(CheckState(kPumpDrain, ChannelsOf({1, 6, 7})), (InterlockConflict{7, 6, false}));
+    EXPECT_EQ(CheckState(kPumpDrain, ChannelsOf({7, 20})), (InterlockConflict{20, 7, false}));
+    EXPECT_EQ(InterlockPartners(kPumpDrain, 7), ChannelsOf({5, 6, 20}));
     EXPECT_EQ(InterlockPartners(kPumpDrain, 8), ChannelSet());
 }
 

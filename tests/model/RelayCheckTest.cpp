@@ -36,6 +36,8 @@ TEST_P(RelayChecks, FollowCommandsAndReports)
             shown = check.Reported(state);
         else if (e[0] == 'F')
             check.ReadBackFailed();
+        else if (e[0] == 'S')
+            check.SwitchFailed();
         else
             check.CardNotRead();
     }
@@ -65,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ACommandedRelayKeepsItsStateWhenAReadFails", {"N", "C1", "N"}, RelayLook::Normal, 1},
         CheckCase{"AReadRelayKeepsItsStateWhenAReadFails", {"R1", "N"}, RelayLook::Normal, 1},
         CheckCase{"AReadBackEndsNeverRead", {"N", "N", "R1"}, RelayLook::Normal, 1},
-        CheckCase{"AFailedSwitchStaysUnknownThroughACommand", {"N", "F", "C1", "N"}, RelayLook::Unknown, 1}),
+        CheckCase{"AFailedSwitchStaysUnknownThroughACommand", {"N", "F", "C1", "N"}, RelayLook::Unknown, 1},
+        // "S": the panel's switch of it failed (the read-back after it may
+        // show the panel's own doing).
+        CheckCase{"ConfirmedThenReportedOtherwiseChangedOutside", {"R0", "R1"}, RelayLook::Outside, 1},
+        CheckCase{"ACommandConfirmedThenChangedOutside", {"C1", "R1", "R0"}, RelayLook::Outside, 0},
+        CheckCase{"AnUnconfirmedCommandIsAMismatchNotOutside", {"R0", "C1", "R0"}, RelayLook::Mismatch, 0},
+        CheckCase{"AFailedSwitchIsNotOutside", {"R0", "S", "R1"}, RelayLook::Normal, 1},
+        CheckCase{"ACommandEndsTheOutsideMark", {"R0", "R1", "C1"}, RelayLook::Normal, 1},
+        CheckCase{"OutsideThenAMismatchOfTheNextCommand", {"R0", "R1", "C0", "R1"}, RelayLook::Mismatch, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 RelayStates Filled(std::int32_t v)

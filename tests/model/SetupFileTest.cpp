@@ -16,14 +16,6 @@
 
 namespace {
 
-ChannelSet Set(std::initializer_list<int> channels)
-{
-    ChannelSet s;
-    for (int n : channels)
-        s.set(std::size_t(n));
-    return s;
-}
-
 struct ParseCase {
     const char* name;
     std::string text;
@@ -34,19 +26,19 @@ struct ParseCase {
 const ParseCase kParseCases[] = {
     {"TheSavedForm",
      "// saved 2026-12-31 14:05 from GPIB-VXI0::72::INSTR\n[GPIB-VXI0::72]\nCLOSED[0,3,12]\n",
-     {{"GPIB-VXI0::72", std::nullopt, Set({0, 3, 12}), 2}}},
+     {{"GPIB-VXI0::72", std::nullopt, ChannelsOf({0, 3, 12}), 2}}},
     {"EmptyFileHasNoSection", "", {}},
     {"NothingClosed", "[GPIB-VXI0::72]\nCLOSED[]\n", {{"GPIB-VXI0::72", std::nullopt, {}, 1}}},
     {"SectionWithoutClosedLine", "[A]\n", {{"A", std::nullopt, {}, 1}}},
     {"BlanksCrLfCaseAndComments",
      "  [ GPIB0 :: 9 ]  // rack 2\r\n\r\n  closed [ 1 , 2 ] // pumps\r\nCard[3]\r\n",
-     {{"GPIB0::9", 3, Set({1, 2}), 1}}},
+     {{"GPIB0::9", 3, ChannelsOf({1, 2}), 1}}},
     {"RangesAndSeveralLines",
      "[A]\nCLOSED[0-3, 63]\nCLOSED[10]\n",
-     {{"A", std::nullopt, Set({0, 1, 2, 3, 10, 63}), 1}}},
+     {{"A", std::nullopt, ChannelsOf({0, 1, 2, 3, 10, 63}), 1}}},
     {"LinesBeforeAnyHeaderApplyToEveryCard",
      "CLOSED[4]\n[B]\nCLOSED[5]\n",
-     {{"", std::nullopt, Set({4}), 1}, {"B", std::nullopt, Set({5}), 2}}},
+     {{"", std::nullopt, ChannelsOf({4}), 1}, {"B", std::nullopt, ChannelsOf({5}), 2}}},
     {"ChannelOutOfRange", "[A]\nCLOSED[1,64]\n", {}, 2},
     {"NotANumber", "[A]\n\nCLOSED[1,x]\n", {}, 3},
     {"BackwardRange", "[A]\nCLOSED[5-3]\n", {}, 2},
@@ -126,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, SetupSectionFor, testing::ValuesIn(kFindCase
 
 TEST(SetupFormat, WritesTheSavedFormAndReadsItBack)
 {
-    const ChannelSet closed = Set({0, 3, 12, 63});
+    const ChannelSet closed = ChannelsOf({0, 3, 12, 63});
     const std::string text = FormatSetup("GPIB-VXI0::72::INSTR", std::nullopt, closed, "2026-12-31 14:05");
     EXPECT_EQ(text, "// saved 2026-12-31 14:05 from GPIB-VXI0::72::INSTR\n[GPIB-VXI0::72]\nCLOSED[0,3,12,63]\n");
     const SetupRead read = ParseSetup(text);
@@ -199,7 +191,7 @@ TEST(SetupFile, ReadsOnlyARegularFileOfBoundedSize)
     ASSERT_EQ(WriteFileAtomically(good.string(), "[A]\nCLOSED[7]\n"), std::nullopt);
     const SetupRead read = ReadSetupFile(good.string());
     ASSERT_TRUE(read.Ok());
-    EXPECT_EQ(read.setup.sections.at(0).closed, Set({7}));
+    EXPECT_EQ(read.setup.sections.at(0).closed, ChannelsOf({7}));
 }
 
 }  // namespace

@@ -86,19 +86,17 @@ TEST(SwitchHistory, CsvHasTitlesThenNewestFirst)
                                "2026-12-31 01:00:00.000,1,a,close,done,\r\n");
 }
 
-TEST(SwitchHistory, OutsideChangesOnlyWhereBothStatesAreKnown)
+TEST(SwitchHistory, OneRowForEachRelayChangedOutside)
 {
     ChannelLabelTable labels = Defaults();
     LabelFileReader(labels, "").Feed("CHAN3[Pump]\n");
-    RelayStates before{}, after{};
-    after[3] = 1;   // closed by someone else
-    before[4] = 1;  // opened by someone else
-    before[5] = -1;
-    after[5] = 1;  // not known before: no row
-    before[6] = 1;
-    after[6] = -1;  // not read now: no row
+    RelayStates now{};
+    now[3] = 1;
+    now[5] = -1;  // not read: no row
+    ChannelSet changed;
+    changed.set(3).set(4).set(5);
     SwitchHistory history;
-    EXPECT_EQ(history.AddOutsideChanges(At(3, 0, 0, 0), before, after, 2, labels), 2);
+    EXPECT_EQ(history.AddOutsideChanges(At(3, 0, 0, 0), changed, now, 2, labels), 2);
     ASSERT_EQ(history.Size(), 2u);
     EXPECT_EQ(history.At(1), (HistoryEntry{At(3, 0, 0, 0), 203, "Pump", HistoryAction::Outside, "closed", "closed"}));
     EXPECT_EQ(history.At(0), (HistoryEntry{At(3, 0, 0, 0), 204, "Com  4", HistoryAction::Outside, "opened", "open"}));
