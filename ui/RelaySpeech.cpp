@@ -8,6 +8,12 @@ bool IsDefaultCommon(std::int32_t channel, std::string_view com)
     return com == "Com  " + std::to_string(channel % 100);
 }
 
+// A contact's label when the label file gave it one of its own.
+std::string_view OwnLabel(std::string_view label, std::string_view standard)
+{
+    return label == standard ? std::string_view() : label;
+}
+
 }  // namespace
 
 std::string RelayAccessibleName(std::int32_t channel, std::string_view com)
@@ -22,9 +28,15 @@ std::string RelayAccessibleState(std::int32_t state, std::string_view nc, std::s
 {
     const bool closed = state != 0;
     std::string text = closed ? "normally open contact connected" : "normally closed contact connected";
-    const std::string_view label = closed ? no : nc;
-    if (!label.empty() && label != (closed ? "NO" : "NC"))
+    const std::string_view label = OwnLabel(closed ? no : nc, closed ? "NO" : "NC");
+    if (!label.empty())
         text.append(" (").append(label).append(")");
+    // The other contact is named too when it has a name of its own.
+    const std::string_view other = OwnLabel(closed ? nc : no, closed ? "NC" : "NO");
+    if (!other.empty())
+        text.append(closed ? ", normally closed contact (" : ", normally open contact (")
+            .append(other)
+            .append(") not connected");
     return text;
 }
 

@@ -9,7 +9,9 @@
 // "Relay 103" or "Relay 103, Pump".
 std::string RelayAccessibleName(std::int32_t channel, std::string_view com);
 // "normally closed contact connected" for state 0, "normally open contact
-// connected" otherwise; "normally open contact connected (On)" with a label.
+// connected" otherwise; with labels of their own, both contacts are named:
+// "normally open contact connected (On), normally closed contact (Off) not
+// connected".
 std::string RelayAccessibleState(std::int32_t state, std::string_view nc, std::string_view no);
 // The whole description: the state, or for a relay whose state is
 // unknown the reason (`look`, its tooltip); a mismatch's tooltip after the

@@ -221,7 +221,7 @@ TEST_F(FocusedRelay, AccessibleNameAndStateFollowAClick)
     fw::testing::Click(*button, Centre(button->m_rcNo));
     a = fw::testing::Accessible(*button);
     EXPECT_EQ(a.name, "Relay 103, Pump");
-    EXPECT_EQ(a.description, "normally open contact connected");
+    EXPECT_EQ(a.description, "normally open contact connected, normally closed contact (Off) not connected");
     EXPECT_TRUE(a.checked);
 }
 
