@@ -10,6 +10,7 @@
 #include "framework/Dialog.h"
 #include "framework/RecordingCanvas.h"
 #include "framework/WinApp.h"
+#include "model/Interlocks.h"
 #include "ui/CRelayButton.h"
 
 namespace {
@@ -262,6 +263,22 @@ INSTANTIATE_TEST_SUITE_P(PressAndToggle, RelayActions,
                                          // A time-out: reported, read back, the arm where the card says.
                                          ActionCase{"Toggle", VI_ERROR_TMO, {{"close", 100}}, 0, {"Time Out !"}, 1}),
                          [](const auto& info) { return std::string(info.param.action) + std::to_string(info.index); });
+
+// The interlocks refuse a tool's Toggle as they refuse a click: nothing
+// reaches the card, one message says why.
+TEST_F(FocusedRelay, InterlockRefusesAToolsToggleAsAClick)
+{
+    button->SetAccessibleKind(fw::AccessibleKind::Toggle);
+    Show(0);
+    world.panel.m_interlocks.groups = {InterlockGroup{ChannelsOf({0, 1}), 1}};
+    world.panel.m_nState[1] = 1;
+    ASSERT_TRUE(fw::testing::DoAccessibleAction(*button, "Toggle"));
+    EXPECT_TRUE(world.instr.calls.empty());
+    ASSERT_EQ(world.ui.messages.size(), 1u);
+    EXPECT_NE(world.ui.messages[0].find("interlocked with relay 101"), std::string::npos) << world.ui.messages[0];
+    EXPECT_EQ(world.panel.m_nState[0], 0);
+    EXPECT_FALSE(fw::testing::Accessible(*button).checked);
+}
 
 TEST_F(FocusedRelay, IsACheckableSwitchWithItsActions)
 {
