@@ -2,7 +2,7 @@
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps build run test package clean
+.PHONY: all deps build run test package distcheck clean
 
 all: build
 
@@ -27,10 +27,15 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS) -LE '^bench$$'
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L '^bench$$'
 
-# The Debian packages, into $(BUILD_DIR)/packages (`make package PRESET=release`
-# for optimised ones).
-package: build
-	cmake --build $(BUILD_DIR) --target package
+# The Debian source and binary packages (debian/), built as a distribution
+# builds them, into build/packages.
+package: deps
+	scripts/debs build/packages
+
+# The packages built twice and compared, checked, and installed, used and
+# purged on a clean Debian 12 root.
+distcheck: deps
+	scripts/distcheck
 
 clean:
 	rm -rf build

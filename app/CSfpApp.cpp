@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/CMainWnd.h"
+#include "app/DriverFolder.h"
 #include "app/SfpUserInterface.h"
 #include "discovery/CInstrFinder.h"
 #include "framework/WindowIcon.h"
@@ -18,7 +19,8 @@
 
 CSfpApp::CSfpApp(int& argc, char** argv, SfpServices services)
     : fw::CWinApp(argc, argv), m_ownUi(services.ui ? nullptr : std::make_unique<SfpUserInterface>(*this)),
-      m_ui(services.ui ? services.ui : m_ownUi.get()), m_loader(services.loader ? services.loader : &m_systemLoader),
+      m_ui(services.ui ? services.ui : m_ownUi.get()), m_systemLoader({DriverFolder(ProgramDir())}),
+      m_loader(services.loader ? services.loader : &m_systemLoader),
       m_diagnostics(services.diagnostics ? services.diagnostics : &std::cerr)
 {
 }

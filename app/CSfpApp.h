@@ -73,7 +73,7 @@ private:
 
     std::unique_ptr<SfpUserInterface> m_ownUi;
     fw::UserInterface* m_ui;
-    fw::SystemLibraryLoader m_systemLoader;
+    fw::SystemLibraryLoader m_systemLoader;  // the loader path, then the program's driver folder
     fw::LibraryLoader* m_loader;
     std::ostream* m_diagnostics;
     DebugLog m_log;  // speaks only with /d

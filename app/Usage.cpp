@@ -43,5 +43,5 @@ std::string UsageText(const std::string& helpPage)
 
 std::string VersionText()
 {
-    return std::string("cvs7316 ") + CVS_VERSION + "\n";
+    return std::string("cvs7316 ") + CVS_VERSION + " (" + CVS_RELEASE_DATE + ")\n";
 }

@@ -1,49 +1,54 @@
 # What `cmake --install` puts where (cmake/InstallDirs.cmake decides the
-# folders), split into the components that become the Debian packages:
-#   panel         the program, its driver, help page, desktop entry, icons,
-#                 man page, AppStream metadata          -> cvs7316
-#   sim           the simulated VISA library in its private folder and the
-#                 launcher that puts it on the loader path -> cvs7316-sim
-#   regmacro      libregmacro.so.1                        -> libregmacro1
+# folders), split into the components that become the Debian packages
+# (debian/rules installs each component into its own package):
+#   panel         the program, its driver in the private folder, help page,
+#                 desktop entry, icons, man page, AppStream metadata -> cvs7316
+#   sim           the simulated VISA library in its private folder, the
+#                 launcher that puts it on the loader path, the bench
+#                 server, their docs and example benches     -> cvs7316-sim
+#   regmacro      libregmacro.so.1                           -> libregmacro1
 #   regmacro_dev  header, link name, pkg-config, CMake package -> libregmacro-dev
-
-# The date of the release named by the project version; man pages, the
-# AppStream release and the package changelog show it.
-set(CVS_RELEASE_DATE 2026-12-31)
-execute_process(COMMAND date -u -R -d ${CVS_RELEASE_DATE}
-  OUTPUT_VARIABLE CVS_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set(CVS_MAINTAINER "cvs7316 developers <cvs7316@example.org>")
+# Files only a package has (copyright, changelog, maintainer scripts, the
+# systemd unit) live in debian/ and are installed by debhelper alone.
 
 set(cvs_pkg_out ${CMAKE_BINARY_DIR}/packaging)
 set(cvs_pkg_src ${PROJECT_SOURCE_DIR}/packaging)
 set(cvs_doc_root ${CMAKE_INSTALL_DATAROOTDIR}/doc)
+set(CVS_APP_ID org.example.cvs7316)
+set(CVS_HOMEPAGE https://cvs7316.example.org/)
 
-# --- the program (cvs7316) ---------------------------------------------------
-install(TARGETS cvs7316 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT panel)
-# The driver is loaded by bare name, so it goes where the loader looks.
-install(TARGETS cvr7316_driver LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT panel NAMELINK_SKIP)
-install(FILES res/cvr7316.hlp DESTINATION ${CVS_DATA_INSTALL_DIR} COMPONENT panel)
-install(FILES ${cvs_pkg_src}/cvs7316.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT panel)
-foreach(size 16 32 48 64 128 256)
-  install(FILES ${cvs_pkg_src}/icons/cvs7316-${size}.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-    RENAME cvs7316.png COMPONENT panel)
-endforeach()
-configure_file(${cvs_pkg_src}/cvs7316.metainfo.xml.in ${cvs_pkg_out}/cvs7316.metainfo.xml @ONLY)
-install(FILES ${cvs_pkg_out}/cvs7316.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT panel)
-
-# Man pages and changelogs are installed compressed, as Debian wants them.
-cmake_path(APPEND cvs_prefix_word "prefix" ${CVS_DATA_INSTALL_DIR} OUTPUT_VARIABLE CVS_DATA_FILES_DIR)
-cmake_path(APPEND cvs_prefix_word "prefix" ${CMAKE_INSTALL_LIBDIR} OUTPUT_VARIABLE CVS_LIB_FILES_DIR)
-cmake_path(APPEND cvs_prefix_word "prefix" ${CVS_SIM_INSTALL_DIR} OUTPUT_VARIABLE CVS_SIM_FILES_DIR)
-cmake_path(APPEND cvs_prefix_word "prefix" ${cvs_doc_root}/cvs7316-sim OUTPUT_VARIABLE CVS_DOC_FILES_DIR)
-set(cvs_gz_files)
+# Files made from packaging/*.in and docs/, built with the program.
+set(cvs_made_files)
 function(cvs_gzip_file in out)
   add_custom_command(OUTPUT ${out}
     COMMAND gzip -9 -n -c ${in} > ${out}
     DEPENDS ${in} VERBATIM)
-  set(cvs_gz_files ${cvs_gz_files} ${out} PARENT_SCOPE)
+  set(cvs_made_files ${cvs_made_files} ${out} PARENT_SCOPE)
 endfunction()
+
+# --- the program (cvs7316) ---------------------------------------------------
+install(TARGETS cvs7316 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT panel)
+# The driver is no library to link against: it goes to the program's private
+# folder, where the program looks after the loader's own search.
+install(TARGETS cvr7316_driver LIBRARY DESTINATION ${CVS_LIB_INSTALL_DIR} COMPONENT panel NAMELINK_SKIP)
+install(FILES res/cvr7316.hlp DESTINATION ${CVS_DATA_INSTALL_DIR} COMPONENT panel)
+install(FILES ${cvs_pkg_src}/${CVS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT panel)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${cvs_pkg_src}/icons/cvs7316-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME ${CVS_APP_ID}.png COMPONENT panel)
+endforeach()
+foreach(entry ${CVS_APP_ID} ${CVS_APP_ID}.sim)
+  configure_file(${cvs_pkg_src}/${entry}.metainfo.xml.in ${cvs_pkg_out}/${entry}.metainfo.xml @ONLY)
+endforeach()
+install(FILES ${cvs_pkg_out}/${CVS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT panel)
+
+# Man pages are installed compressed, as Debian wants them.
+cmake_path(APPEND cvs_prefix_word "prefix" ${CVS_DATA_INSTALL_DIR} OUTPUT_VARIABLE CVS_DATA_FILES_DIR)
+cmake_path(APPEND cvs_prefix_word "prefix" ${CVS_LIB_INSTALL_DIR} OUTPUT_VARIABLE CVS_LIB_FILES_DIR)
+cmake_path(APPEND cvs_prefix_word "prefix" ${CVS_SIM_INSTALL_DIR} OUTPUT_VARIABLE CVS_SIM_FILES_DIR)
+set(CVS_DOC_INSTALL_DIR ${cvs_doc_root}/cvs7316-sim)
+cmake_path(APPEND cvs_prefix_word "prefix" ${CVS_DOC_INSTALL_DIR} OUTPUT_VARIABLE CVS_DOC_FILES_DIR)
 foreach(page cvs7316 cvs7316-sim visa-bench-server)
   configure_file(${cvs_pkg_src}/${page}.1.in ${cvs_pkg_out}/${page}.1 @ONLY)
   cvs_gzip_file(${cvs_pkg_out}/${page}.1 ${cvs_pkg_out}/${page}.1.gz)
@@ -54,11 +59,24 @@ install(FILES ${cvs_pkg_out}/cvs7316.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ma
 # Never beside the system's libraries: a vendor's libvisa.so there stays the
 # one every other program gets.
 install(TARGETS visa LIBRARY DESTINATION ${CVS_SIM_INSTALL_DIR} COMPONENT sim NAMELINK_COMPONENT sim)
-configure_file(${cvs_pkg_src}/cvs7316-sim.in ${cvs_pkg_out}/cvs7316-sim @ONLY)
-install(PROGRAMS ${cvs_pkg_out}/cvs7316-sim DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sim)
-install(FILES ${cvs_pkg_src}/cvs7316-sim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT sim)
+install(PROGRAMS ${CVS_BIN_DIR}/cvs7316-sim DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sim)
+install(FILES ${cvs_pkg_src}/${CVS_APP_ID}.sim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT sim)
+install(FILES ${cvs_pkg_out}/${CVS_APP_ID}.sim.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT sim)
 install(FILES ${cvs_pkg_out}/cvs7316-sim.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT sim)
-install(FILES docs/bench.md docs/lan.md DESTINATION ${cvs_doc_root}/cvs7316-sim COMPONENT sim)
+# The docs as an installed user reads them: the commands they show are the
+# installed ones (packaging/installed-docs.sed.in), the benches the examples.
+set(CVS_DOC_FULL_DIR ${CMAKE_INSTALL_FULL_DATAROOTDIR}/doc/cvs7316-sim)
+configure_file(${cvs_pkg_src}/installed-docs.sed.in ${cvs_pkg_out}/installed-docs.sed @ONLY)
+foreach(doc bench.md lan.md)
+  add_custom_command(OUTPUT ${cvs_pkg_out}/${doc}
+    COMMAND sed -f ${cvs_pkg_out}/installed-docs.sed ${PROJECT_SOURCE_DIR}/docs/${doc} > ${cvs_pkg_out}/${doc}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/${doc} ${cvs_pkg_out}/installed-docs.sed VERBATIM)
+  list(APPEND cvs_made_files ${cvs_pkg_out}/${doc})
+  install(FILES ${cvs_pkg_out}/${doc} DESTINATION ${CVS_DOC_INSTALL_DIR} COMPONENT sim)
+endforeach()
+file(GLOB cvs_example_benches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/examples/*.yaml)
+list(APPEND cvs_example_benches ${PROJECT_SOURCE_DIR}/platform/visa-bench-server/gateway.yaml)
+install(FILES ${cvs_example_benches} DESTINATION ${CVS_DOC_INSTALL_DIR}/examples COMPONENT sim)
 # The same simulated instruments on the network, for clients on other machines.
 install(TARGETS visa-bench-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sim)
 install(FILES ${cvs_pkg_out}/visa-bench-server.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT sim)
@@ -96,27 +114,31 @@ install(CODE "
   message(STATUS \"Installing: \${pc}\")
 " COMPONENT regmacro_dev)
 
-# --- per-package documents Debian asks for ------------------------------------
-configure_file(${cvs_pkg_src}/changelog.in ${cvs_pkg_out}/changelog @ONLY)
-cvs_gzip_file(${cvs_pkg_out}/changelog ${cvs_pkg_out}/changelog.gz)
-foreach(pair panel:cvs7316 sim:cvs7316-sim regmacro:libregmacro1 regmacro_dev:libregmacro-dev)
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 component)
-  list(GET pair 1 package)
-  install(FILES ${cvs_pkg_src}/copyright ${cvs_pkg_out}/changelog.gz
-    DESTINATION ${cvs_doc_root}/${package} COMPONENT ${component})
-  if(EXISTS ${cvs_pkg_src}/debian/${package}.lintian-overrides)
-    install(FILES ${cvs_pkg_src}/debian/${package}.lintian-overrides
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${package} COMPONENT ${component})
-  endif()
-endforeach()
-
-add_custom_target(cvs_packaging_files ALL DEPENDS ${cvs_gz_files})
-
 # A library installed by hand is found by bare name only once the loader's
-# cache knows it.
+# cache knows it; a package's trigger does the same (debhelper's).
 install(CODE "
   if(\"\$ENV{DESTDIR}\" STREQUAL \"\" AND EXISTS /sbin/ldconfig)
     execute_process(COMMAND /sbin/ldconfig RESULT_VARIABLE rc ERROR_QUIET)
   endif()
-" COMPONENT panel)
+" COMPONENT regmacro)
+
+# --- the build tree in the installed shape ------------------------------------
+# The built program finds its driver, and the built launcher its simulated
+# VISA library, where the installed ones do: links into the private folders.
+configure_file(${cvs_pkg_src}/cvs7316-sim.in ${CVS_BIN_DIR}/cvs7316-sim @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(cvs_tree_links)
+foreach(link
+    "${CVS_LIB_BUILD_DIR}/cvr7316_32.so:cvr7316_driver"
+    "${CVS_SIM_BUILD_DIR}/libvisa.so:visa" "${CVS_SIM_BUILD_DIR}/libvisa.so.0:visa")
+  string(REPLACE ":" ";" link ${link})
+  list(GET link 0 path)
+  list(GET link 1 target)
+  cmake_path(GET path PARENT_PATH folder)
+  list(APPEND cvs_tree_links
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${target}> ${path})
+endforeach()
+add_custom_target(cvs_build_tree_layout ALL ${cvs_tree_links} DEPENDS cvr7316_driver visa VERBATIM)
+
+add_custom_target(cvs_packaging_files ALL DEPENDS ${cvs_made_files})

@@ -23,7 +23,7 @@ std::string VisaEntryPoints::Missing() const
     std::string names;
     for (const auto& [bound, name] : points)
         if (!bound)
-            names += (names.empty() ? "" : " ") + std::string(name);
+            names.append(names.empty() ? "" : " ").append(name);
     return names;
 }
 

@@ -19,7 +19,7 @@ public:
     CInstr& operator=(const CInstr&) = delete;
 
     virtual void Reserved1() {}                                        // 1
-    virtual void SelfTest(std::string& text) { text = "0"; }           // 2
+    virtual void SelfTest(std::string& text) { text.assign(1, '0'); }  // 2
     virtual void Reserved3() {}                                        // 3
     virtual void Reserved4() {}                                        // 4
     virtual void Reserved5() {}                                        // 5

@@ -30,4 +30,21 @@ TEST(LibraryLoader, GivesTheLoadersOwnReasonForAFailure)
     EXPECT_NE(loader.LastError().find("not a bare file name"), std::string::npos) << loader.LastError();
 }
 
+// A private folder is searched after the loader path, so a library found
+// there (a vendor's) wins; a relative folder is never searched.
+TEST(LibraryLoader, SearchesItsPrivateFoldersAfterTheLoaderPath)
+{
+    const std::filesystem::path lib = CVS_LIB_DIR;
+    fw::SystemLibraryLoader loader({lib / "no-such-folder", "lib", lib});
+    const auto visa = loader.Load("libvisa.so");
+    ASSERT_TRUE(visa) << loader.LastError();
+    EXPECT_TRUE(std::filesystem::equivalent(visa->Path(), lib / "libvisa.so")) << visa->Path();
+
+    EXPECT_FALSE(loader.Load("libcvs-no-such-library.so"));
+    const std::string error = loader.LastError();
+    EXPECT_NE(error.find("libcvs-no-such-library.so: cannot open shared object file"), std::string::npos) << error;
+    EXPECT_NE(error.find("not in " + (lib / "no-such-folder").string()), std::string::npos) << error;
+    EXPECT_EQ(error.find("not in lib "), std::string::npos) << "a relative folder was searched: " << error;
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The four packages: their names and the one version, dependencies between
-# them and on the system's libraries, every installed file in exactly one
-# package, and the shipped (stripped) binaries still hardened.
+# The four packages and the debug symbols of the three with binaries: their
+# names and the one version, dependencies between them and on the system's
+# libraries, every installed file in exactly one package (the install tree
+# and the files only packages have), and the shipped (stripped) binaries
+# still hardened.
 source "$(dirname "$0")/common.sh"
 need dpkg-deb
 failed=0
@@ -15,7 +17,10 @@ for name in cvs7316 cvs7316-sim libregmacro1 libregmacro-dev; do
   deb[$name]=$DEBS/${name}_${CVS_VERSION}_${arch}.deb
   [ -f "${deb[$name]}" ] || fail "no package ${name}_${CVS_VERSION}_${arch}.deb"
 done
-[ "$(ls "$DEBS"/*.deb | wc -l)" = 4 ] || fail "not exactly four packages: $(ls "$DEBS")"
+for name in cvs7316 cvs7316-sim libregmacro1; do
+  [ -f "$DEBS/${name}-dbgsym_${CVS_VERSION}_${arch}.deb" ] || fail "no debug symbols package for $name"
+done
+[ "$(ls "$DEBS"/*.deb | wc -l)" = 7 ] || fail "not exactly four packages and three -dbgsym: $(ls "$DEBS")"
 [ "$failed" = 0 ] || exit 1
 
 field() { dpkg-deb -f "${deb[$1]}" "$2"; }
@@ -25,6 +30,8 @@ for name in "${!deb[@]}"; do
 done
 depends() { field "$1" Depends | tr ',' '\n' | sed 's/^ *//'; }
 grep -qx "cvs7316 (= $CVS_VERSION)" <(depends cvs7316-sim) || fail "cvs7316-sim does not depend on this cvs7316"
+[ "$(field cvs7316-sim Recommends)" = "rpcbind, lxi-tools" ] || fail "cvs7316-sim recommends '$(field cvs7316-sim Recommends)'"
+[ "$(field cvs7316 Recommends)" = "fonts-liberation2" ] || fail "cvs7316 recommends '$(field cvs7316 Recommends)'"
 grep -qx "libregmacro1 (= $CVS_VERSION)" <(depends libregmacro-dev) || fail "libregmacro-dev does not depend on this libregmacro1"
 # Computed from the binaries: Qt for the program, yaml-cpp for the bench,
 # the C library for the macro library.
@@ -38,19 +45,28 @@ dpkg-deb --ctrl-tarfile "${deb[libregmacro1]}" | tar -xO ./shlibs | grep -qx "li
 listing=$CVS_WORK/deb-files.txt
 : >"$listing"
 for name in "${!deb[@]}"; do
-  dpkg-deb --fsys-tarfile "${deb[$name]}" | tar -t | grep -v '/$' | sed "s|^\./usr/||; s|\$| $name|" >>"$listing"
+  dpkg-deb --fsys-tarfile "${deb[$name]}" | tar -t | grep -v '/$' | sed "s|^\./usr/||; s|^\./|/|; s|\$| $name|" >>"$listing"
 done
 twice=$(awk '{print $1}' "$listing" | sort | uniq -d)
 [ -z "$twice" ] || fail "in two packages: $twice"
-if ! diff -u <(expected_files) <(awk '{print $1}' "$listing" | sort) >"$CVS_WORK/deb-files.diff"; then
+if ! diff -u <( (expected_files; sed -e '/^#/d' -e '/^$/d' "$CVS_SOURCE_DIR/tests/packaging/package-files.txt") | sort) \
+  <(awk '{print $1}' "$listing" | sort) >"$CVS_WORK/deb-files.diff"; then
   cat "$CVS_WORK/deb-files.diff" >&2
-  fail "the packages' files differ from the install tree (- expected, + packaged)"
+  fail "the packages' files differ from the install tree and package-files.txt (- expected, + packaged)"
 fi
 # The simulated VISA library only in its package and its private folder.
 grep 'libvisa' "$listing" | grep -v "^$CVS_LIBDIR/cvs7316/sim/libvisa[^ ]* cvs7316-sim\$" && fail "a VISA library elsewhere"
 # Headers and the link name only in the development package.
 grep -E '^(include/|.*\.so |.*/pkgconfig/|.*/cmake/)' "$listing" | grep -v 'libregmacro-dev$' |
   grep -v "cvr7316_32.so cvs7316\$\|/cvs7316/sim/libvisa.so cvs7316-sim\$" && fail "development files outside libregmacro-dev"
+# The unit is installed disabled, starts after rpcbind and runs as a
+# dynamic user.
+unit=$(dpkg-deb --fsys-tarfile "${deb[cvs7316-sim]}" | tar -xO ./lib/systemd/system/visa-bench-server.service)
+for line in 'After=rpcbind.socket network.target' 'Wants=rpcbind.socket' 'DynamicUser=yes'; do
+  grep -qx "$line" <<<"$unit" || fail "visa-bench-server.service lacks '$line'"
+done
+dpkg-deb --ctrl-tarfile "${deb[cvs7316-sim]}" | tar -xO ./postinst | grep -q 'deb-systemd-helper.*enable' &&
+  fail "cvs7316-sim enables visa-bench-server.service"
 
 unpacked=$CVS_WORK/debs-root
 rm -rf "$unpacked"

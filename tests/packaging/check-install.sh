@@ -33,13 +33,17 @@ stray=$(cd "$root" && find . -name 'libvisa.so*' ! -path "./$CVS_LIBDIR/cvs7316/
 for entry in "$root"/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "desktop entry $(basename "$entry") invalid"
 done
-# Errors fail; the one pedantic warning (an ID that is no reverse domain
-# name) is the price of a program without a domain of its own.
-appstream=$(appstreamcli validate --no-net "$root/share/metainfo/cvs7316.metainfo.xml" 2>&1 || true)
-if grep -q '^E:' <<<"$appstream"; then
-  echo "$appstream" >&2
-  fail "AppStream metadata invalid"
-fi
+for metainfo in "$root"/share/metainfo/*.metainfo.xml; do
+  appstreamcli validate --pedantic --no-net "$metainfo" >"$CVS_WORK/appstream.log" 2>&1 ||
+    { cat "$CVS_WORK/appstream.log" >&2; fail "AppStream metadata $(basename "$metainfo") invalid"; }
+  # Its screenshots are the pictures of docs/, published as they are.
+  for image in $(sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$metainfo"); do
+    [ -f "$CVS_SOURCE_DIR/docs/$image" ] || fail "$(basename "$metainfo") shows docs/$image, which is not there"
+  done
+done
+# The installed docs speak of installed commands and files only.
+dev=$(grep -nE 'build/|scripts/|platform/|tests/' "$root"/share/doc/cvs7316-sim/*.md || true)
+[ -z "$dev" ] || fail "installed docs name the source tree: $dev"
 for page in "$root"/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"

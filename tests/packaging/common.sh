@@ -1,12 +1,17 @@
-# Shared by the packaging tests. The test's environment (CMakeLists.txt)
-# names the build: CVS_BUILD_DIR, CVS_SOURCE_DIR, CVS_WORK (this suite's
-# scratch folder), CVS_LIBDIR (the install's library folder), CVS_VERSION,
-# CVS_FORTIFY.
+# Shared by the packaging tests. The test's environment (CMakeLists.txt, or
+# scripts/distcheck) names the build: CVS_BUILD_DIR, CVS_SOURCE_DIR,
+# CVS_WORK (this suite's scratch folder), CVS_LIBDIR (the install's library
+# folder), CVS_VERSION, CVS_FORTIFY.
 set -euo pipefail
-STAGE=$CVS_WORK/stage          # DESTDIR of `cmake --install --prefix /usr`
-DEBS=$CVS_WORK/debs            # the packages CPack built
 PREFIX=/usr
+STAGE=$CVS_WORK/stage          # DESTDIR of `cmake --install --prefix /usr`
+DEBS=${CVS_DEBS:-$CVS_WORK/debs}  # the packages debian/rules built
 PKG_SKIP=77
+
+# The DESTDIR of an install with another prefix.
+stage_of() {
+  if [ "$1" = "$PREFIX" ]; then echo "$STAGE"; else echo "$CVS_WORK/stage$(echo "$1" | tr / -)"; fi
+}
 
 # The expected installed files, one per line, relative to the prefix.
 expected_files() {

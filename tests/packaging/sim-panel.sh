@@ -23,9 +23,9 @@ libdir=$root$PREFIX/$CVS_LIBDIR
 start_xvfb
 unset VISA_SIM_BENCH
 export VISA_SIM_STATE="$ART/state.yaml"
-# The scratch root's library folder stands in for the system's, where the
-# package would put the driver; the launcher adds the private folder.
-QT_QPA_PLATFORM=xcb LD_LIBRARY_PATH="$libdir" "$root$PREFIX/bin/cvs7316-sim" >"$ART/program.log" 2>&1 &
+# No loader path of ours: the launcher adds the simulated library's folder,
+# and the program finds its driver from its own location.
+env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb "$root$PREFIX/bin/cvs7316-sim" >"$ART/program.log" 2>&1 &
 prog_pid=$!
 
 main=$(wait_window "CV R7316A")
@@ -33,7 +33,7 @@ sleep 0.5
 shot 01-sim-panel
 
 maps=$(cat "/proc/$prog_pid/maps")
-for lib in "$libdir/cvs7316/sim/libvisa.so.0.1.0" "$libdir/cvr7316_32.so"; do
+for lib in "$libdir/cvs7316/sim/libvisa.so.0.1.0" "$libdir/cvs7316/cvr7316_32.so"; do
   grep -qF "$lib" <<<"$maps" || { echo "sim: $lib is not loaded" >&2; grep -E 'visa|cvr7316' <<<"$maps" >&2; exit 1; }
 done
 

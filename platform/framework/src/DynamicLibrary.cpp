@@ -37,7 +37,25 @@ private:
     std::string m_path;
 };
 
+// dlopen, with the loader's own words for a failure in error.
+void* Open(const std::string& name, std::string& error)
+{
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* text = dlerror();
+        error = text ? text : "unknown loader error";
+    }
+    return handle;
+}
+
 }  // namespace
+
+SystemLibraryLoader::SystemLibraryLoader(std::vector<std::filesystem::path> privateFolders)
+{
+    for (auto& folder : privateFolders)
+        if (folder.is_absolute())
+            m_privateFolders.push_back(std::move(folder));
+}
 
 std::unique_ptr<DynamicLibrary> SystemLibraryLoader::Load(const std::string& fileName)
 {
@@ -46,12 +64,22 @@ std::unique_ptr<DynamicLibrary> SystemLibraryLoader::Load(const std::string& fil
         m_lastError = "'" + fileName + "' is not a bare file name; only the loader path is searched";
         return nullptr;
     }
-    void* handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* error = dlerror();
-        m_lastError = error ? error : "unknown loader error";
-        return nullptr;
+    void* handle = Open(fileName, m_lastError);
+    for (auto folder = m_privateFolders.begin(); !handle && folder != m_privateFolders.end(); ++folder) {
+        const std::filesystem::path path = *folder / fileName;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            m_lastError += "; not in " + folder->string() + " either";
+            continue;
+        }
+        std::string error;
+        handle = Open(path.string(), error);
+        if (!handle)
+            m_lastError += "; " + error;
     }
+    if (!handle)
+        return nullptr;
+    m_lastError.clear();
     return std::make_unique<SharedObject>(handle);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Run-time loading of a shared library by bare name through the normal
 // loader search (never the current directory), with RAII release.
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -30,14 +32,18 @@ public:
     virtual std::string LastError() const { return {}; }
 };
 
-// The system loader (dlopen). A name containing a slash is refused, so a
-// library is only ever found on the loader path.
+// The system loader (dlopen). A name containing a slash is refused: a
+// library is found on the loader path first, so a vendor's installation
+// wins, and only then in the private folders given (absolute ones only:
+// never the current directory), where a program keeps its own.
 class SystemLibraryLoader final : public LibraryLoader {
 public:
+    explicit SystemLibraryLoader(std::vector<std::filesystem::path> privateFolders = {});
     std::unique_ptr<DynamicLibrary> Load(const std::string& fileName) override;
     std::string LastError() const override { return m_lastError; }
 
 private:
+    std::vector<std::filesystem::path> m_privateFolders;
     std::string m_lastError;
 };
 

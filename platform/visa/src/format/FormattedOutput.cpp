@@ -53,7 +53,7 @@ std::string CFormat(const FormatSpec& spec, const char* length, char code)
     if (spec.width >= 0)
         f += std::to_string(spec.width);
     if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
+        f.append(1, '.').append(std::to_string(spec.precision));
     return f + length + code;
 }
 
@@ -208,7 +208,7 @@ ViStatus PrintOne(const FormatSpec& given, FormatArguments& args, PrintSink& sin
             return sink.EndOfMessage();
         }
         const std::string length = std::to_string(bytes.size());
-        return sink.Put("#" + std::to_string(length.size()) + length + bytes);
+        return sink.Put(std::string("#").append(std::to_string(length.size())).append(length).append(bytes));
     }
     case 't':
     case 'T':

@@ -347,7 +347,11 @@ std::string SimDevice::NextError()
         return "+0,\"No error\"";
     const QueuedError e = m_errors.front();
     m_errors.pop_front();
-    return (e.code > 0 ? "+" : "") + std::to_string(e.code) + ",\"" + e.message + "\"";
+    return std::string(e.code > 0 ? "+" : "")
+        .append(std::to_string(e.code))
+        .append(",\"")
+        .append(e.message)
+        .append("\"");
 }
 
 // A full queue keeps its entries and ends with the overflow error, as SCPI

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The panel finds its driver from its own location, with no LD_LIBRARY_PATH
+# set by anyone but the launcher (which names only the simulated VISA
+# library's folder): started through cvs7316-sim under <prefix>, it must
+# load the driver from <prefix>'s private folder and come up live.
+# Usage: driver-found.sh <prefix> <library folder under it>
+source "$(dirname "$0")/common.sh"
+prefix=$1
+libdir=$2
+log=$CVS_WORK/driver-found$(echo "$prefix" | tr / _).log
+want_driver=$prefix/$libdir/cvs7316/cvr7316_32.so
+[ -e "$want_driver" ] || { echo "driver: no driver at $want_driver" >&2; exit 1; }
+
+env -u LD_LIBRARY_PATH -u VISA_SIM_BENCH QT_QPA_PLATFORM=offscreen "$prefix/bin/cvs7316-sim" /d 2>"$log" &
+pid=$!
+for _ in $(seq 200); do
+  grep -q 'panel live\|panel is not live\|non-live' "$log" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+
+loaded=$(sed -n 's/^.*loaded cvr7316_32\.so from //p' "$log")
+if [ "$loaded" != "$want_driver" ]; then
+  cat "$log" >&2
+  echo "driver: loaded from '${loaded:-nowhere}', not $want_driver" >&2
+  exit 1
+fi
+grep -q 'panel live' "$log" || { cat "$log" >&2; echo "driver: the panel under $prefix is not live" >&2; exit 1; }
+echo "driver: the panel under $prefix loaded $loaded and came up live"
