@@ -59,14 +59,12 @@ grep 'libvisa' "$listing" | grep -v "^$CVS_LIBDIR/cvs7316/sim/libvisa[^ ]* cvs73
 # Headers and the link name only in the development package.
 grep -E '^(include/|.*\.so |.*/pkgconfig/|.*/cmake/)' "$listing" | grep -v 'libregmacro-dev$' |
   grep -v "cvr7316_32.so cvs7316\$\|/cvs7316/sim/libvisa.so cvs7316-sim\$" && fail "development files outside libregmacro-dev"
-# The unit is installed disabled, starts after rpcbind and runs as a
-# dynamic user.
+# The unit starts after rpcbind and runs as a dynamic user (the clean root
+# checks that it is installed disabled).
 unit=$(dpkg-deb --fsys-tarfile "${deb[cvs7316-sim]}" | tar -xO ./lib/systemd/system/visa-bench-server.service)
 for line in 'After=rpcbind.socket network.target' 'Wants=rpcbind.socket' 'DynamicUser=yes'; do
   grep -qx "$line" <<<"$unit" || fail "visa-bench-server.service lacks '$line'"
 done
-dpkg-deb --ctrl-tarfile "${deb[cvs7316-sim]}" | tar -xO ./postinst | grep -q 'deb-systemd-helper.*enable' &&
-  fail "cvs7316-sim enables visa-bench-server.service"
 
 unpacked=$CVS_WORK/debs-root
 rm -rf "$unpacked"

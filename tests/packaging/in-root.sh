@@ -26,7 +26,8 @@ quiet apt-get install -y -q /debs/*.deb
 for p in fonts-liberation2 rpcbind lxi-tools; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fail "$p (recommended) not installed"
 done
-echo "clean root: the four packages and their Recommends installed with apt"
+[ -z "$(find /etc/systemd -name visa-bench-server.service)" ] || fail "visa-bench-server.service was enabled"
+echo "clean root: the four packages and their Recommends installed with apt; visa-bench-server.service disabled"
 
 # The panel on the simulated bench under Xvfb: a relay switched, as the
 # bench's state dump tells.
