@@ -20,8 +20,15 @@ quiet() {
   "$@" >"$ART/step.log" 2>&1 || { tail -30 "$ART/step.log" >&2; fail "'$*' failed"; }
 }
 
-files >/tmp/before.txt
 quiet apt-get update -q
+# What every standard Debian system has (priority important) and a minimal
+# root lacks: the services table rpcbind needs.
+quiet apt-get install -y -q netbase
+# Installed once and purged, so that their dependencies stay and what is
+# compared at the end is what our packages leave.
+quiet apt-get install -y -q /debs/*.deb
+quiet dpkg --purge cvs7316-sim libregmacro-dev cvs7316 libregmacro1
+files >/tmp/before.txt
 quiet apt-get install -y -q /debs/*.deb
 for p in fonts-liberation2 rpcbind lxi-tools; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fail "$p (recommended) not installed"
@@ -87,10 +94,9 @@ unshare --net bash -euo pipefail -c '
 echo "clean root: visa-bench-server (as nobody) with rpcbind answered lxi scpi '*IDN?': $(head -1 "$ART/lxi.out")"
 
 quiet apt-get purge -y -q cvs7316 cvs7316-sim libregmacro1 libregmacro-dev
-quiet apt-get autoremove --purge -y -q
 files >/tmp/after.txt
 if ! diff -u /tmp/before.txt /tmp/after.txt >/tmp/left.diff; then
-  cat /tmp/left.diff >&2
+  grep '^[-+]/' /tmp/left.diff >&2
   fail "after purging, the root's files differ from before (- gone, + left)"
 fi
 echo "clean root: purged; the root's files are as before"
