@@ -237,7 +237,7 @@ void CInstrFinder::OpenInstrument(const std::string& resource)
     m_live = true;
     m_conn.m_crInstr = kLiveColor;
     if (timeOut)
-        timeOut(vi, kDriverTimeoutMs);
+        timeOut(vi, m_conn.m_nTimeoutMs);
     if (detect)
         detect(vi, VI_TRUE);
     m_module = std::make_unique<CInstrLive>(vi, std::move(m_driver), m_conn, m_ui);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/Color.h"
+#include "instr/CInstr.h"
 #include "model/DefaultLabelFile.h"
 
 struct ConnectionInfo {
@@ -15,4 +16,6 @@ struct ConnectionInfo {
     std::int16_t m_nCardNumber = 1;
     std::uint16_t m_nIntfType = 0;
     std::string m_strLabelFile = kDefaultLabelFile;
+    // The driver session's I/O time-out; the panel keeps the default.
+    std::int32_t m_nTimeoutMs = kDriverTimeoutMs;
 };

@@ -1,0 +1,32 @@
+// cvs7316-ctl: the R7316 from a shell, with the panel's discovery, labels,
+// setups, interlocks and switching rules, and no display.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ctl/ConsoleUserInterface.h"
+#include "ctl/CtlOptions.h"
+#include "ctl/CtlRun.h"
+#include "ctl/CtlUsage.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    const CtlParse parse = ParseCtlArguments(args);
+    if (!parse.error.empty()) {
+        std::cerr << kCtlPrefix << parse.error << "\nTry 'cvs7316-ctl --help' for more information." << std::endl;
+        return kExitUsage;
+    }
+    if (parse.options.help || parse.options.version) {
+        std::cout << (parse.options.help ? CtlUsageText() : CtlVersionText()) << std::flush;
+        return std::cout ? kExitOk : kExitFailed;
+    }
+    fw::SystemLibraryLoader loader;
+    const RunReport run = RunCtl(parse.options, std::cout, std::cerr, loader);
+    std::cout.flush();
+    // Output that could not be written (a full disk, a closed pipe) is a failure.
+    if (!std::cout && run.exitStatus == kExitOk)
+        return kExitFailed;
+    return run.exitStatus;
+}
