@@ -270,6 +270,8 @@ void Runner::SwitchRelays(CommandReport& report, std::int32_t state)
                 return;
         } else if (relay.look != RelayLook::Normal || relay.state != state) {
             Fail(report, RelayLine(relay) + ": not as commanded");
+            if (!m_o.keepGoing)
+                return;
         }
     }
 }
