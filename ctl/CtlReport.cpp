@@ -16,6 +16,8 @@ const char* LookWord(RelayLook look)
         return "mismatch";
     case RelayLook::Unknown:
         return "unknown";
+    case RelayLook::Outside:
+        return "outside";  // switched by someone else while this run went on
     case RelayLook::Normal:
         break;
     }

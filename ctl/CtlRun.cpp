@@ -1,5 +1,6 @@
 #include "ctl/CtlRun.h"
 
+#include <array>
 #include <ctime>
 #include <memory>
 
@@ -14,7 +15,6 @@
 #include "model/CPan1Obj.h"
 #include "model/DefaultLabelFile.h"
 #include "model/Interlocks.h"
-#include "model/SetupDiff.h"
 #include "model/SetupFile.h"
 #include "switching/SwitchService.h"
 
@@ -244,19 +244,11 @@ void Runner::SwitchRelays(CommandReport& report, std::int32_t state)
     if (state != 0) {
         // The whole command is refused before anything is sent when one of
         // its closes would meet a relay closed, in doubt, or closed by it.
-        ChannelSet closed, unknown;
-        for (std::size_t n = 0; n < m_panel->m_check.size(); ++n) {
-            const RelayCheck& check = m_panel->m_check[n];
-            if (check.Look() == RelayLook::Unknown)
-                unknown.set(n);
-            else if (m_panel->m_nState[n] != 0 || check.commanded == 1)
-                closed.set(n);
-        }
+        ChannelSet closing;
         for (const int index : channels) {
-            if (const auto conflict = CheckClose(m_panel->m_interlocks.groups, closed, unknown, index))
-                return Fail(report,
-                            "refused, nothing switched: " + InterlockRefusal(*conflict, Card(), m_panel->m_labels));
-            closed.set(std::size_t(index));
+            if (const auto why = m_switching->CloseRefusal(index, closing))
+                return Fail(report, "refused, nothing switched: " + *why);
+            closing.set(std::size_t(index));
         }
     }
     m_fresh = false;
@@ -265,7 +257,8 @@ void Runner::SwitchRelays(CommandReport& report, std::int32_t state)
         const RelayReport relay = Relay(index);
         report.relays.push_back(relay);
         if (!outcome.taken) {
-            Fail(report, RelayName(Card(), index, m_panel->m_labels) + " was not switched");
+            Fail(report, RelayName(Card(), index, m_panel->m_labels) +
+                             (outcome.refused ? " was refused by an interlock" : " was not switched"));
             if (!m_o.keepGoing)
                 return;
         } else if (relay.look != RelayLook::Normal || relay.state != state) {
@@ -340,37 +333,30 @@ void Runner::Restore(CommandReport& report)
     if (!section)
         return Fail(report, file + " holds no setup for " + m_instr->GetAddressText() + " card " +
                                 std::to_string(Card()) + "; nothing switched");
-    if (const auto conflict = CheckState(m_panel->m_interlocks.groups, section->closed))
-        return Fail(report,
-                    "refused, nothing switched: " + InterlockRefusal(*conflict, Card(), m_panel->m_labels, true));
-    RelayStates now = m_panel->m_nState;
-    for (std::size_t n = 0; n < now.size(); ++n)
-        if (m_panel->m_check[n].Look() == RelayLook::Unknown)
-            now[n] = -1;
+    // The relays the restore switches or finds not as saved are printed.
+    const RelayStates before = m_panel->m_nState;
+    std::array<RelayLook, kChannelCount> looksBefore{};
+    for (std::size_t n = 0; n < looksBefore.size(); ++n)
+        looksBefore[n] = m_panel->m_check[n].Look();
     m_fresh = false;
-    int switched = 0;
-    bool stopped = false;
-    for (const RelayChange& change : SetupChanges(now, section->closed)) {
-        const SwitchOutcome outcome = m_switching->SwitchRelay(change.index, change.to);
-        report.relays.push_back(Relay(change.index));
-        if (!outcome.taken) {
-            stopped = true;
-            break;
-        }
-        ++switched;
+    const RestoreOutcome outcome = m_switching->RestoreSetup(section->closed);
+    if (outcome.refused)
+        return Fail(report, "refused, nothing switched");
+    m_fresh = outcome.verify == ReadBack::Applied;
+    for (std::size_t n = 0; n < before.size(); ++n) {
+        const bool wanted = section->closed.test(n);
+        if (before[n] != m_panel->m_nState[n] || looksBefore[n] == RelayLook::Unknown ||
+            (m_panel->m_nState[n] != 0) != wanted || m_panel->m_check[n].Look() != RelayLook::Normal)
+            report.relays.push_back(Relay(int(n)));
     }
-    // What the card holds now, against the setup.
-    const bool checked = ReadCard(report);
-    for (RelayReport& relay : report.relays)
-        relay = Relay(relay.channel - Card() * 100);
-    const int notAsSaved = checked ? CountNotAsSaved(m_panel->m_nState, section->closed) : -1;
-    report.summary = std::to_string(switched) + " switched, " +
-                     (notAsSaved >= 0 ? std::to_string(notAsSaved) + " not as saved"
-                                      : std::string("the card could not be read back to check them"));
-    if (stopped)
+    report.summary = outcome.summary;
+    if (outcome.stopped)
         Fail(report, "a switch failed; the rest of the setup was not sent");
-    else if (notAsSaved > 0)
-        Fail(report, std::to_string(notAsSaved) + (notAsSaved == 1 ? " relay is" : " relays are") + " not as saved");
+    else if (outcome.notAsSaved != 0)
+        Fail(report, outcome.notAsSaved < 0
+                         ? std::string("the card could not be read back to check the setup")
+                         : std::to_string(outcome.notAsSaved) +
+                               (outcome.notAsSaved == 1 ? " relay is" : " relays are") + " not as saved");
 }
 
 void Runner::SelfTest(CommandReport& report)

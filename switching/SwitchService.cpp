@@ -25,9 +25,9 @@ SwitchService::SwitchService(CInstr& instr, fw::UserInterface& ui, CPan1Obj& pan
 {
 }
 
-std::optional<std::string> SwitchService::CloseRefusal(int index) const
+std::optional<std::string> SwitchService::CloseRefusal(int index, const ChannelSet& alsoClosing) const
 {
-    ChannelSet closed, unknown;
+    ChannelSet closed = alsoClosing, unknown;
     for (std::size_t n = 0; n < m_panel.m_check.size(); ++n) {
         const RelayCheck& check = m_panel.m_check[n];
         // Closed as far as anyone knows: shown closed, or commanded closed

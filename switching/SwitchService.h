@@ -95,7 +95,8 @@ public:
     // Why the interlocks refuse the setup, or nothing.
     std::optional<std::string> SetupRefusal(const ChannelSet& closed) const;
     // Why the interlocks refuse closing the relay at this index, or nothing.
-    std::optional<std::string> CloseRefusal(int index) const;
+    // `alsoClosing`: relays the caller closes with it in one command.
+    std::optional<std::string> CloseRefusal(int index, const ChannelSet& alsoClosing = {}) const;
 
     // A call to the card runs (from any of the above).
     bool Busy() const { return m_busy > 0; }
