@@ -46,10 +46,16 @@ bool CSfpApp::InitInstance()
     if (m_options.debug) {
         m_bDebug = 1;
         m_log = DebugLog(*m_diagnostics);
+    } else {
+        m_log = DebugLog::TellOnly(*m_diagnostics);
     }
     const std::string asGiven = CommandLineText(m_options);
     m_log.Line("options as understood: " + DescribeOptions(m_options) + (asGiven.empty() ? "" : " (" + asGiven + ")"));
-    m_conn.m_strLabelFile = m_options.labelFile.value_or(kDefaultLabelFile);
+    const std::string labelFile = m_options.labelFile.value_or(kDefaultLabelFile);
+    m_conn.m_strLabelFile = LabelFileToRead(labelFile);
+    if (m_conn.m_strLabelFile != labelFile)
+        m_log.Line("label file " + Quoted(labelFile) + " not found; reading " + Quoted(m_conn.m_strLabelFile) +
+                   ", its lower-cased name");
 
     m_mainWnd = std::make_unique<CMainWnd>(*this);
     m_pMainWnd = m_mainWnd.get();

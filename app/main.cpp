@@ -7,6 +7,7 @@
 #include "app/HelpFolder.h"
 #include "app/Usage.h"
 #include "discovery/CommandLine.h"
+#include "framework/DisplayCheck.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ int main(int argc, char** argv)
         return Print(UsageText(HelpPage()));
     if (options.version)
         return Print(VersionText());
+    // Qt would abort, with a core dump, where it finds no display.
+    if (!fw::CanOpenDisplay()) {
+        std::fputs("cvs7316: no display; set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n", stderr);
+        return 1;
+    }
 
     CSfpApp app(argc, argv);
     return app.Run();

@@ -17,6 +17,8 @@ constexpr const char* kVisaNames[] = {"libvisa.so", "libvisa.so.0"};
 constexpr const char* kDriverName = "cvr7316_32.so";
 constexpr const char* kSearchExpression = "?*INSTR";
 constexpr fw::COLORREF kLiveColor = fw::RGB(0, 255, 0);
+// How every line that says why the panel is not live ends.
+constexpr const char* kNotLive = "; the panel is not live";
 
 // A 16-bit attribute as a signed value, -1 when it cannot be read.
 int SignedAttr(const Attr16& attr)
@@ -58,20 +60,22 @@ std::unique_ptr<CInstr> CInstrFinder::FindInstrument()
     if (m_visaLibrary && !m_visa.Complete())
         m_log.Line("the VISA library lacks " + m_visa.Missing());
     if (!m_visaLibrary || !m_visa.Complete()) {
-        NonLiveWithMessage(res::IDS_NO_VISA);
+        NonLiveWithMessage(res::IDS_NO_VISA, m_visaLibrary ? "the VISA library lacks " + m_visa.Missing()
+                                                           : std::string("no VISA library (libvisa.so) was found"));
         return std::move(m_module);
     }
     m_driver = Load(kDriverName);
     if (m_driver && !m_driver->Symbol("cvr7316_init"))
         m_log.Line(std::string(kDriverName) + " lacks cvr7316_init");
     if (!m_driver || !m_driver->Symbol("cvr7316_init")) {
-        NonLiveWithMessage(res::IDS_NO_DRIVER);
+        NonLiveWithMessage(res::IDS_NO_DRIVER, std::string("the card's driver ") + kDriverName +
+                                                   (m_driver ? " lacks cvr7316_init" : " was not found"));
         return std::move(m_module);
     }
     ViSession rm = VI_NULL;
     if (const ViStatus status = m_visa.openDefaultRM(&rm); status < VI_SUCCESS) {
-        m_log.Line("viOpenDefaultRM returned " + StatusHex(status));
-        NonLiveWithMessage(res::IDS_RM_FAILED);
+        m_log.Line("viOpenDefaultRM returned " + StatusDescription(status));
+        NonLiveWithMessage(res::IDS_RM_FAILED, "the VISA resource manager cannot be opened: " + StatusWords(status));
         return std::move(m_module);
     }
     m_rm = VisaObject(m_visa, rm);
@@ -123,8 +127,9 @@ void CInstrFinder::SearchAndConnect()
     const std::string search = std::string("viFindRsrc ") + Quoted(kSearchExpression);
     if (const ViStatus status = m_visa.findRsrc(m_rm.Get(), kSearchExpression, &list, &count, desc);
         status < VI_SUCCESS) {
-        m_log.Line(search + " returned " + StatusHex(status));
-        NonLiveWithMessage(res::IDS_NOT_FOUND);
+        m_log.Line(search + " returned " + StatusDescription(status));
+        NonLiveWithMessage(res::IDS_NOT_FOUND,
+                           "no R7316 found: the resource search found nothing (" + StatusWords(status) + ")");
         return;
     }
     m_log.Line(search + " found " + std::to_string(count) + (count == 1 ? " resource" : " resources"));
@@ -148,7 +153,8 @@ void CInstrFinder::SearchAndConnect()
     switch (pick.kind) {
     case CandidatePick::NotFound:
         m_log.Line("no resource is an R7316");
-        NonLiveWithMessage(res::IDS_NOT_FOUND);
+        NonLiveWithMessage(res::IDS_NOT_FOUND, "no R7316 found among the " + std::to_string(count) +
+                                                   (count == 1 ? " resource" : " resources") + " searched");
         return;
     case CandidatePick::Connect:
         m_log.Line("connecting to " + Quoted(candidates[pick.index]) +
@@ -209,7 +215,7 @@ void CInstrFinder::Connect(const std::string& resource)
     }
     m_log.Line(Quoted(resource) + ": slot " + std::to_string(m_conn.m_nSlot) + ", logical address " +
                std::to_string(m_conn.m_nLogicalAddr) + ", interface " + InterfaceText(m_conn.m_nIntfType) +
-               (attributesRead ? "" : ", open returned " + StatusHex(opened.status)));
+               (attributesRead ? "" : ", open returned " + StatusDescription(opened.status)));
     OpenInstrument(resource);
 }
 
@@ -229,8 +235,9 @@ void CInstrFinder::OpenInstrument(const std::string& resource)
                (!reset   ? " with reset off"
                 : direct ? " with reset on (direct VXI)"
                          : " with reset on (/r)") +
-               " returned " + StatusHex(status));
+               " returned " + StatusDescription(status));
     if (status != VI_SUCCESS) {
+        m_log.Tell(resource + ": " + StatusWords(status) + kNotLive);
         CreateNonLiveInstr();
         return;
     }
@@ -252,8 +259,9 @@ void CInstrFinder::CreateNonLiveInstr()
     m_wait.reset();
 }
 
-void CInstrFinder::NonLiveWithMessage(res::StringId message)
+void CInstrFinder::NonLiveWithMessage(res::StringId message, const std::string& why)
 {
+    m_log.Tell(why + kNotLive);
     m_log.Line("message " + Quoted(res::LoadString(message)));
     m_ui.MessageBox(res::LoadString(message));
     CreateNonLiveInstr();

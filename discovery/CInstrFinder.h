@@ -41,7 +41,8 @@ private:
     void Connect(const std::string& resource);
     void OpenInstrument(const std::string& resource);
     void CreateNonLiveInstr();
-    void NonLiveWithMessage(res::StringId message);
+    // The message box, the line told on standard error (`why`), the non-live module.
+    void NonLiveWithMessage(res::StringId message, const std::string& why);
 
     const CommandLineOptions& m_options;
     fw::LibraryLoader& m_loader;

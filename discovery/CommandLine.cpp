@@ -61,6 +61,13 @@ std::string ShellWord(const std::string& text)
     return out + "'";
 }
 
+// Blanks (spaces only) between an option letter and its text.
+std::string SkipBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
 }  // namespace
 
 CommandLineOptions ParseArguments(const std::vector<std::string>& args)
@@ -85,7 +92,7 @@ CommandLineOptions ParseArguments(const std::vector<std::string>& args)
         if (letter == 'l' || letter == 'a') {
             std::string text;
             if (arg.size() > 2)
-                text = arg.substr(2);
+                text = SkipBlanks(arg.substr(2));  // "/a GPIB-VXI0::72::INSTR" as one argument
             else if (i + 1 < args.size())
                 text = args[++i];  // taken whole, never read as an option
             (letter == 'l' ? label : resource).Take(lead->slash, std::move(text));
@@ -126,7 +133,8 @@ std::string DescribeOptions(const CommandLineOptions& o)
     std::string text = std::string("debug ") + (o.debug ? "on" : "off");
     text += "; label file " + (o.labelFile ? Quoted(*o.labelFile) : std::string("default"));
     text += "; " + (o.resource ? "open " + Quoted(*o.resource) + " directly" : std::string("search for the card"));
-    text += o.noIdent ? "; identification off" : "; identification on";
+    // A resource opened directly is never identified.
+    text += o.resource ? "; identification skipped: /a" : o.noIdent ? "; identification off" : "; identification on";
     text += o.reset ? "; reset on" : "; reset off";
     return text;
 }

@@ -3,7 +3,8 @@
 //
 // An argument that is a slash or a hyphen followed by one letter (either
 // case) is that option. /l and /a take their text from the rest of the same
-// argument (/lrack.lbl), else from the next argument, which is taken whole,
+// argument (/lrack.lbl, or "/l rack.lbl" as one argument: blanks after the
+// letter are skipped), else from the next argument, which is taken whole,
 // blanks and all, and never read as an option. The arguments are never
 // joined and scanned again, so a file name such as /run/media/rack.lbl
 // switches nothing on.

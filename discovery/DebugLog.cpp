@@ -8,6 +8,12 @@ void DebugLog::Line(const std::string& text) const
         *m_out << "cvs7316: " << text << std::endl;
 }
 
+void DebugLog::Tell(const std::string& text) const
+{
+    if (m_tell)
+        *m_tell << "cvs7316: " << text << std::endl;
+}
+
 std::string Quoted(const std::string& text)
 {
     std::string out = "\"";
@@ -24,13 +30,6 @@ std::string Quoted(const std::string& text)
         }
     }
     return out + "\"";
-}
-
-std::string StatusHex(ViStatus status)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(status));
-    return text;
 }
 
 std::string InterfaceText(std::uint16_t type)

@@ -1,20 +1,33 @@
 #pragma once
-// What /d tells on standard error: one line for each step of start-up.
-// A log made without a stream says nothing.
+// What start-up tells on standard error: with /d one line for each step;
+// without it only why the panel is not live, which is always told. A log
+// made without a stream says nothing.
 #include <cstdint>
 #include <ostream>
 #include <string>
 
+#include "instr/StatusText.h"
 #include "visa/visa.h"
 
 class DebugLog {
 public:
     DebugLog() = default;
-    explicit DebugLog(std::ostream& out) : m_out(&out) {}
+    // /d: every step, and the lines always told, to `out`.
+    explicit DebugLog(std::ostream& out) : m_out(&out), m_tell(&out) {}
+    // Without /d: only the lines always told.
+    static DebugLog TellOnly(std::ostream& out)
+    {
+        DebugLog log;
+        log.m_tell = &out;
+        return log;
+    }
 
     bool On() const { return m_out != nullptr; }
     // "cvs7316: " + text, one line, flushed so it shows before a dialog does.
     void Line(const std::string& text) const;
+    // The same, told with or without /d: what the user must know to make
+    // sense of the panel (why it is not live).
+    void Tell(const std::string& text) const;
     // The same with the text made by makeText(), called only when the log
     // is on: for lines told once per resource, which cost nothing then.
     template <class MakeText>
@@ -26,13 +39,12 @@ public:
 
 private:
     std::ostream* m_out = nullptr;
+    std::ostream* m_tell = nullptr;
 };
 
 // Pieces of those lines.
 // A text in double quotes, with quotes, backslashes, control characters
 // and bytes above 0x7E escaped, so that a reply always stays on one line.
 std::string Quoted(const std::string& text);
-// A VISA status as its usual eight hexadecimal digits: "0xBFFF0011".
-std::string StatusHex(ViStatus status);
 // An interface type with its name where it has one: "GPIB-VXI (3)".
 std::string InterfaceText(std::uint16_t type);

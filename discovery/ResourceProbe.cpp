@@ -88,11 +88,11 @@ ProbeResult ProbeResource(const VisaEntryPoints& visa, ViSession rm, const std::
 {
     OpenResult opened = OpenResource(visa, rm, resource);
     if (opened.status != VI_SUCCESS)
-        return Skip(Why(explain, [&] { return "open returned " + StatusHex(opened.status); }));
+        return Skip(Why(explain, [&] { return "open returned " + StatusDescription(opened.status); }));
     const ViSession vi = opened.session.Get();
     const Attr16 intf = ReadAttr16(visa, vi, VI_ATTR_INTF_TYPE);
     if (intf.status != VI_SUCCESS)
-        return Skip(Why(explain, [&] { return "interface type unreadable, " + StatusHex(intf.status); }));
+        return Skip(Why(explain, [&] { return "interface type unreadable, " + StatusDescription(intf.status); }));
     const std::string type = Why(explain, [&] { return "interface " + InterfaceText(intf.value); });
     if (acceptAny)
         return {true, false, Why(explain, [&] { return type + ", not identified (/n)"; })};

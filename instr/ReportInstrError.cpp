@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cvr7316/cvr7316.h"
+#include "instr/StatusText.h"
 #include "res/Strings.h"
 #include "visa/visa.h"
 
@@ -52,6 +53,10 @@ void ReportInstrError(CInstr& instr, fw::UserInterface& ui, ViStatus status)
         ForgetFailedCall(instr, status);
         ui.MessageBox(res::LoadString(res::IDS_TIMEOUT));
     } else {
-        ui.MessageBox(res::LoadString(res::IDS_API_FAILURE));
+        // The designed text alone says nothing of why: the status says it.
+        const std::string name = StatusName(status);
+        ui.MessageBoxWithDetail(res::LoadString(res::IDS_API_FAILURE),
+                                StatusSentence(status) +
+                                    (name.empty() ? "" : " (" + name + ", " + StatusHex(status) + ")") + ".");
     }
 }

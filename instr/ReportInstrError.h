@@ -1,7 +1,8 @@
 #pragma once
 // Tells the user why an instrument call failed, from the status it left:
 // every error the card has queued in its own box, a time-out, or an API
-// failure.
+// failure; the last two with the status in words as the box's detail
+// ("Connection to the instrument was lost (VI_ERROR_CONN_LOST, 0xBFFF00A6).").
 #include "framework/UserInterface.h"
 #include "instr/CInstr.h"
 #include "visa/visatype.h"

@@ -44,6 +44,18 @@ private:
 
 }  // namespace
 
+std::string LabelFileToRead(const std::string& given)
+{
+    std::error_code ec;
+    if (given.empty() || std::filesystem::exists(given, ec))
+        return given;
+    std::string lower = given;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower != given && std::filesystem::exists(lower, ec) ? lower : given;
+}
+
 std::optional<std::string> LabelFileProblem(const std::string& fileName)
 {
     namespace fs = std::filesystem;

@@ -20,6 +20,12 @@ struct LabelFileInterlocks {
 LabelFileInterlocks ReadLabelFile(const std::string& fileName, const std::string& addressText,
                                   ChannelLabelTable& labels);
 
+// The file to read for a label file name given on the command line: the
+// name as given, or its lower-cased form (A-Z only) when only that exists,
+// so a command line written for a program that lower-cased all its
+// arguments still finds its labels.
+std::string LabelFileToRead(const std::string& given);
+
 // Why ReadLabelFile would read nothing of `fileName` ("No such file or
 // directory", "a directory, not a regular file", ...), or nothing when it
 // can read the file.

@@ -142,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The resource is upper-cased.
         Case{"ResourceUpperCased", {"/a", "gpib0::9::3::instr", "/r"}, Resource("GPIB0::9::3::INSTR", kReset)},
         Case{"ResourceGlued", {"-agpib-vxi0::24::instr"}, Resource("GPIB-VXI0::24::INSTR")},
-        Case{"ResourceMissing", {"/a"}, Resource("")},
+        // One argument, as launchers pass it: the blanks after the letter go.
+        Case{"ResourceAndBlanksInOneArgument", {"/a  GPIB-VXI0::72::INSTR"}, Resource("GPIB-VXI0::72::INSTR")},
+        Case{"LabelAndBlanksInOneArgument", {"/l my racks.lbl"}, Label("my racks.lbl")},
+        Case{"OnlyBlanksInOneArgument", {"/l   "}, Label("")}, Case{"ResourceMissing", {"/a"}, Resource("")},
         Case{"ResourceSlashWins", {"-a", "gpib0::1::instr", "/a", "vxi0::2::instr"}, Resource("VXI0::2::INSTR")},
         Case{"ResourceTakesOptionText", {"/a", "/n"}, Resource("/N")},
         Case{"LabelAndResource",
@@ -171,7 +174,7 @@ TEST(CommandLineWords, DescribeSaysWhatResetAndIdentificationAre)
     EXPECT_EQ(DescribeOptions(o), "debug on; label file \"/run/media/usb/rack.lbl\"; search for the card; "
                                   "identification on; reset off");
     EXPECT_EQ(DescribeOptions(ParseArguments({"-R", "-N", "-a", "gpib0::9::instr"})),
-              "debug off; label file default; open \"GPIB0::9::INSTR\" directly; identification off; reset on");
+              "debug off; label file default; open \"GPIB0::9::INSTR\" directly; identification skipped: /a; reset on");
     EXPECT_EQ(IgnoredArgumentMessage("-title"), "cvs7316: ignoring argument '-title'");
 }
 

@@ -86,7 +86,7 @@ expect_line '^cvs7316: options as understood: debug on; label file "/run/media/u
 expect_line "^cvs7316: loaded libvisa\.so from $LIB_DIR/libvisa\.so\$"
 expect_line "^cvs7316: loaded cvr7316_32\.so from $LIB_DIR/cvr7316_32\.so\$"
 expect_line '^cvs7316: resource "GPIB-VXI0::72::INSTR" taken: interface GPIB-VXI \(3\), manufacturer id 0xFFF, model code 0x228$'
-expect_line '^cvs7316: cvr7316_init "GPIB-VXI0::72::INSTR" with reset off returned 0x00000000$'
+expect_line '^cvs7316: cvr7316_init "GPIB-VXI0::72::INSTR" with reset off returned VI_SUCCESS \(0x00000000, success\)$'
 expect_line '^cvs7316: card chosen: "GPIB-VXI0::72::INSTR", .*; panel live$'
 expect_line '^cvs7316: label file "/run/media/usb/rack\.lbl" not read: No such file or directory$'
 [ "$(own_lines "$log" | grep -c "ignoring argument")" -eq 2 ] || fail "-title x not reported once each"

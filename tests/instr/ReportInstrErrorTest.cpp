@@ -55,6 +55,7 @@ struct Report {
     ViStatus status;
     std::deque<QueryAnswer> answers;
     std::vector<std::string> log;
+    std::vector<std::string> details{};  // of the boxes shown
 };
 
 class ReportBranches : public testing::TestWithParam<Report> {};
@@ -65,6 +66,7 @@ TEST_P(ReportBranches, ShowsWhatTheStatusMeans)
     ScriptedInstr instr(ui.log, GetParam().answers, false);
     ReportInstrError(instr, ui, GetParam().status);
     EXPECT_EQ(ui.log, GetParam().log);
+    EXPECT_EQ(ui.details, GetParam().details);
     EXPECT_EQ(ui.waitDepth, 0);
     EXPECT_FALSE(ui.unbalanced);
 }
@@ -73,25 +75,37 @@ const char* const kErr221 = "box Instrument reports error: -221  Settings confli
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReportBranches,
-    testing::Values(Report{"ThreeQueuedErrors",
-                           INSTR_ERROR_STATUS,
-                           {{0, -221, "Settings conflict"}, {0, -222, "Data out of range"}, {0, -100, ""}},
-                           {"clear", "query", "beep", kErr221, "query", "beep",
-                            "box Instrument reports error: -222  Data out of range", "query", "beep",
-                            "box Instrument reports error: -100  ", "query"}},
-                    Report{"EmptyQueue", INSTR_ERROR_STATUS, {}, {"clear", "query"}},
-                    Report{"WarningStatusStillCounts",
-                           INSTR_ERROR_STATUS,
-                           {{VI_SUCCESS_MAX_CNT, -221, "Settings conflict"}},
-                           {"clear", "query", "beep", kErr221, "query"}},
-                    Report{"QueryFailsMidway",
-                           INSTR_ERROR_STATUS,
-                           {{0, -221, "Settings conflict"}, {VI_ERROR_IO, -350, "Queue overflow"}},
-                           {"clear", "query", "beep", kErr221, "query"}},
-                    Report{"QueryTimesOut", INSTR_ERROR_STATUS, {{VI_ERROR_TMO, 5, "x"}}, {"clear", "query"}},
-                    Report{"TimeOut", VI_ERROR_TMO, {}, {"clear", "box Time Out !"}},
-                    Report{"OtherError", VI_ERROR_IO, {}, {"box API failure."}},
-                    Report{"InvalidSession", VI_ERROR_INV_OBJECT, {}, {"box API failure."}}),
+    testing::Values(
+        Report{"ThreeQueuedErrors",
+               INSTR_ERROR_STATUS,
+               {{0, -221, "Settings conflict"}, {0, -222, "Data out of range"}, {0, -100, ""}},
+               {"clear", "query", "beep", kErr221, "query", "beep",
+                "box Instrument reports error: -222  Data out of range", "query", "beep",
+                "box Instrument reports error: -100  ", "query"}},
+        Report{"EmptyQueue", INSTR_ERROR_STATUS, {}, {"clear", "query"}},
+        Report{"WarningStatusStillCounts",
+               INSTR_ERROR_STATUS,
+               {{VI_SUCCESS_MAX_CNT, -221, "Settings conflict"}},
+               {"clear", "query", "beep", kErr221, "query"}},
+        Report{"QueryFailsMidway",
+               INSTR_ERROR_STATUS,
+               {{0, -221, "Settings conflict"}, {VI_ERROR_IO, -350, "Queue overflow"}},
+               {"clear", "query", "beep", kErr221, "query"}},
+        Report{"QueryTimesOut", INSTR_ERROR_STATUS, {{VI_ERROR_TMO, 5, "x"}}, {"clear", "query"}},
+        Report{"TimeOut", VI_ERROR_TMO, {}, {"clear", "box Time Out !"}},
+        Report{"OtherError", VI_ERROR_IO, {}, {"box API failure."}, {"Input/output error (VI_ERROR_IO, 0xBFFF003E)."}},
+        Report{"InvalidSession",
+               VI_ERROR_INV_OBJECT,
+               {},
+               {"box API failure."},
+               {"The session is not valid (VI_ERROR_INV_OBJECT, 0xBFFF000E)."}},
+        // A LAN instrument gone away: the box says so, not only "API failure.".
+        Report{"ConnectionLost",
+               VI_ERROR_CONN_LOST,
+               {},
+               {"box API failure."},
+               {"Connection to the instrument was lost (VI_ERROR_CONN_LOST, 0xBFFF00A6)."}},
+        Report{"UnknownStatus", ViStatus(0xBFFF7777u), {}, {"box API failure."}, {"Unknown status 0xBFFF7777."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportInstrError, StopsAfterAHundredErrorsFromACardThatNeverEmpties)

@@ -234,3 +234,38 @@ TEST(LabelFileChunks, LoneCarriageReturnSurvivesChunkBoundaries)
 }
 
 }  // namespace
+
+// A name given on the command line is read as given; only when that file is
+// missing and its lower-cased form exists is that one read.
+struct NameCase {
+    const char* name;
+    std::vector<std::string> files;  // in the scratch folder
+    std::string given, read;
+};
+
+class LabelFileNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(LabelFileNames, AsGivenElseLowerCased)
+{
+    const NameCase& c = GetParam();
+    ScratchDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    for (const std::string& file : c.files)
+        WriteFile(dir.Path() / file, "CHAN1[a]\n");
+    // Names relative to the current folder, as the program reads them: the
+    // scratch folder's own name has capitals of its own.
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const std::string read = LabelFileToRead(c.given);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(read, c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LabelFileNames,
+    testing::Values(NameCase{"AsGiven", {"Labels7.lbl"}, "Labels7.lbl", "Labels7.lbl"},
+                    NameCase{"LowerCasedWhenOnlyThatExists", {"labels7.lbl"}, "Labels7.lbl", "labels7.lbl"},
+                    NameCase{"AsGivenWinsOverLowerCased", {"Labels7.lbl", "labels7.lbl"}, "Labels7.lbl", "Labels7.lbl"},
+                    NameCase{"NeitherKeepsTheName", {}, "Labels7.lbl", "Labels7.lbl"},
+                    NameCase{"OtherCaseIsNotSearched", {"LABELS7.lbl"}, "Labels7.lbl", "Labels7.lbl"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -17,6 +17,11 @@ public:
     };
 
     void MessageBox(const std::string& text) override { messages.push_back(text); }
+    void MessageBoxWithDetail(const std::string& text, const std::string& detail) override
+    {
+        details.push_back(detail);
+        MessageBox(text);
+    }
 
     int ChooseOne(const std::vector<std::string>& entries, std::string& chosen) override
     {
@@ -53,6 +58,7 @@ public:
     }
 
     std::vector<std::string> messages;
+    std::vector<std::string> details;  // of the boxes that had one, in order
     std::vector<std::vector<std::string>> offered;
     std::deque<Choice> choices;
     std::vector<std::string> helpFiles;

@@ -68,8 +68,16 @@ QtUserInterface::~QtUserInterface()
 
 void QtUserInterface::MessageBox(const std::string& text)
 {
+    MessageBoxWithDetail(text, std::string());
+}
+
+void QtUserInterface::MessageBoxWithDetail(const std::string& text, const std::string& detail)
+{
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(m_caption), QString::fromLocal8Bit(text.c_str()),
                     QMessageBox::Ok, m_owner.data());
+    // Shown under the text, and copied with it (Ctrl+C).
+    if (!detail.empty())
+        box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));
     // A box shown under the wait cursor must still show the arrow.
     const bool waiting = QApplication::overrideCursor() != nullptr;
     if (waiting)

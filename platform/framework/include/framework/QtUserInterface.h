@@ -29,6 +29,7 @@ public:
     QTextBrowser* HelpWindow() const { return m_help.data(); }
 
     void MessageBox(const std::string& text) override;
+    void MessageBoxWithDetail(const std::string& text, const std::string& detail) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void Beep() override;

@@ -17,6 +17,13 @@ public:
 
     // A message box with only an OK button and the application title as caption.
     virtual void MessageBox(const std::string& text) = 0;
+    // The same with a second, smaller line under the text that says more
+    // (why a call failed). A desktop that shows no detail shows the text.
+    virtual void MessageBoxWithDetail(const std::string& text, const std::string& detail)
+    {
+        (void)detail;
+        MessageBox(text);
+    }
 
     // Offers the entries (in this order, the first selected); returns IDOK with
     // the chosen text in `chosen`, or IDCANCEL.
