@@ -224,6 +224,20 @@ relay_pixel() {
     "%[fx:int(255*p{$sx,$sy}.r+0.5)],%[fx:int(255*p{$sx,$sy}.g+0.5)],%[fx:int(255*p{$sx,$sy}.b+0.5)]" info:
 }
 
+# The colour "r,g,b" of a screenshot's pixel at a point of the panel
+# (client coordinates below the menu bar).
+panel_pixel() {
+  local name=$1 id=$2 px=$3 py=$4 x y w h menu
+  read -r x y w h < <(window_geometry "$id")
+  menu=$((h - PANEL_HEIGHT))
+  local sx=$((x + px)) sy=$((y + menu + py))
+  convert "$ART/$name.png" -format \
+    "%[fx:int(255*p{$sx,$sy}.r+0.5)],%[fx:int(255*p{$sx,$sy}.g+0.5)],%[fx:int(255*p{$sx,$sy}.b+0.5)]" info:
+}
+# The centre of the lamp beside "Active" (template 143, 35, 16 x 12 dlu).
+LAMP_X=$(( (143 + 8) * 6 / 4 ))
+LAMP_Y=$(( (35 + 6) * 13 / 8 ))
+
 # The NO contact's centre within a 112 x 39 button with the default labels;
 # the NC contact's is straight above it.
 NO_CONTACT_DX=84

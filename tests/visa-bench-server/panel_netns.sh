@@ -5,7 +5,8 @@
 # test addresses. Discovery finds the card through the LAN-to-GPIB gateway
 # name, two relays are clicked, and the server's state dump must hold them;
 # lxi-tools' discovery finds the server across the same link; once the
-# server has stopped, a click gives the panel's message, and no hang.
+# server has stopped, a click gives one message box whose detail names the
+# lost connection, and no hang.
 # Skipped with the reason where namespaces cannot be made.
 # Usage: panel_netns.sh <bin dir> <lib dir> <artefact dir>
 set -euo pipefail
@@ -36,7 +37,7 @@ lan_cleanup() {
 }
 trap lan_cleanup EXIT
 
-for tool in ip unshare rpcbind; do
+for tool in ip unshare rpcbind xclip; do
   command -v "$tool" >/dev/null || { echo "lan e2e: $tool is not installed; skipped"; exit $E2E_SKIP; }
 done
 if ! ip netns add "$NS_SRV" 2>"$ART/netns.err"; then
@@ -120,21 +121,31 @@ kill -TERM "$server_pid"
 wait "$server_pid" || { echo "lan e2e: the server did not stop cleanly" >&2; exit 1; }
 server_pid=""
 click_relay_no "$main" 1
-# The failed switch and the read-back after it may each say so: every box
-# is closed, at most a few, each within its bound.
-for n in 1 2 3; do
-  xdotool search --onlyvisible --name "^CV R7316 SFP\$" >/dev/null 2>&1 || break
-  box=$(wait_window "CV R7316 SFP")
-  xdotool windowfocus --sync "$box" 2>/dev/null || true
-  shot "03-connection-lost-$n"
-  xdotool key Return
-  sleep 0.5
-done
-if xdotool search --onlyvisible --name "^CV R7316 SFP\$" >/dev/null 2>&1; then
-  echo "lan e2e: the panel's message boxes did not close" >&2
+# One box for the click (the read-back after the failed switch tells
+# nothing more), whose detail names the lost connection: Ctrl+C copies a
+# message box's text and detail, and the clipboard is read back.
+box=$(wait_window "CV R7316 SFP")
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+shot 03-connection-lost
+xdotool key ctrl+c
+sleep 0.3
+timeout 5 xclip -o -selection clipboard -t UTF8_STRING >"$ART/connection-lost-box.txt" 2>/dev/null || true
+grep -q "API failure\." "$ART/connection-lost-box.txt" &&
+  grep -q "Connection to the instrument was lost" "$ART/connection-lost-box.txt" || {
+  echo "lan e2e: the box does not name the lost connection:" >&2
+  cat "$ART/connection-lost-box.txt" >&2
   exit 1
-fi
-[ -f "$ART/03-connection-lost-1.png" ] || { echo "lan e2e: no message after the server stopped" >&2; exit 1; }
+}
+xdotool key Return
+wait_gone "CV R7316 SFP" || { echo "lan e2e: the panel's message box did not close" >&2; exit 1; }
+for _ in $(seq 1 30); do
+  if xdotool search --onlyvisible --name "^CV R7316 SFP\$" >/dev/null 2>&1; then
+    shot 03-connection-lost-second-box
+    echo "lan e2e: one click with the server gone showed a second box" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
 menu_key "$main" alt+s x
 wait_exit
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -56,6 +59,24 @@ QPoint BesideOwner(const QWidget& owner, QSize size)
     return {std::max(avail.left(), frame.center().x() - size.width() / 2), top};
 }
 
+// Ctrl+C copies the box's text and detail, so a failure can be pasted
+// into a report as it was shown.
+class CopyableMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            const QString detail = informativeText();
+            QGuiApplication::clipboard()->setText(text() + (detail.isEmpty() ? QString() : "\n" + detail));
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
+
 }  // namespace
 
 QtUserInterface::QtUserInterface(std::string caption) : m_caption(std::move(caption)) {}
@@ -73,8 +94,8 @@ void QtUserInterface::MessageBox(const std::string& text)
 
 void QtUserInterface::MessageBoxWithDetail(const std::string& text, const std::string& detail)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(m_caption), QString::fromLocal8Bit(text.c_str()),
-                    QMessageBox::Ok, m_owner.data());
+    CopyableMessageBox box(QMessageBox::NoIcon, QString::fromStdString(m_caption), QString::fromLocal8Bit(text.c_str()),
+                           QMessageBox::Ok, m_owner.data());
     // Shown under the text, and copied with it (Ctrl+C).
     if (!detail.empty())
         box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));
