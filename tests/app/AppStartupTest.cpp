@@ -87,7 +87,8 @@ TEST_F(AppStartup, DebugTellsWhatStartUpDidOnTheBuiltInBench)
                     "the card; identification on; reset off (/d /l /run/media/usb/rack.lbl)"));
     EXPECT_TRUE(has("cvs7316: loaded libvisa.so from " CVS_LIB_DIR "/libvisa.so"));
     EXPECT_TRUE(has("cvs7316: loaded cvr7316_32.so from " CVS_LIB_DIR "/cvr7316_32.so"));
-    EXPECT_TRUE(has("cvs7316: cvr7316_init \"GPIB-VXI0::72::INSTR\" with reset off returned VI_SUCCESS (0x00000000, success)"));
+    EXPECT_TRUE(
+        has("cvs7316: cvr7316_init \"GPIB-VXI0::72::INSTR\" with reset off returned VI_SUCCESS (0x00000000, success)"));
     EXPECT_TRUE(has("cvs7316: card chosen: \"GPIB-VXI0::72::INSTR\", card number 1, slot 5, logical address 72, "
                     "interface GPIB-VXI (3); panel live"));
     EXPECT_EQ(said.back(), "cvs7316: label file \"/run/media/usb/rack.lbl\" not read: No such file or directory");

@@ -403,11 +403,13 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"NoVisaLibrary",
                 {"", "one_gpib_vxi.yaml", "", {}, {}, {"libvisa.so", "libvisa.so.0"}},
                 {"cannot load libvisa\\.so: taken away", "cannot load libvisa\\.so\\.0: taken away",
-                 "no VISA library \\(libvisa\\.so\\) was found; the panel is not live", "message \"Could not find VISA\\.DLL\\.  Creating non live panel\\.\"", "panel non-live"}},
+                 "no VISA library \\(libvisa\\.so\\) was found; the panel is not live",
+                 "message \"Could not find VISA\\.DLL\\.  Creating non live panel\\.\"", "panel non-live"}},
         LogCase{"NoDriver",
                 {"", "one_gpib_vxi.yaml", "", {}, {}, {"cvr7316_32.so"}},
                 {kLoadedVisa, "cannot load cvr7316_32\\.so: taken away",
-                 "the card's driver cvr7316_32\\.so was not found; the panel is not live", "message \"Could not find the instrument driver dll\\.  Creating non live panel\\.\"",
+                 "the card's driver cvr7316_32\\.so was not found; the panel is not live",
+                 "message \"Could not find the instrument driver dll\\.  Creating non live panel\\.\"",
                  "panel non-live"}},
         LogCase{"OneAmongOthers",
                 {"", "mixed.yaml", "", {}, {}},
@@ -415,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "resource \"GPIB0::22::INSTR\" skipped: interface GPIB \\(1\\), \\*IDN\\? reply "
                  "\"OTHERCO,SCOPE,0,1\\.0\\\\x0A\" is no switchbox",
                  "resource \"VXI0::16::INSTR\" skipped: interface VXI \\(2\\), manufacturer id 0xF00, model code 0x100",
-                 "resource \"GPIB0::5::INSTR\" skipped: open returned VI_ERROR_RSRC_NFOUND \\(0xBFFF0011, resource not found\\)",
+                 "resource \"GPIB0::5::INSTR\" skipped: open returned VI_ERROR_RSRC_NFOUND \\(0xBFFF0011, resource not "
+                 "found\\)",
                  "resource \"GPIB-VXI0::72::INSTR\" taken: interface GPIB-VXI \\(3\\), manufacturer id 0xFFF, model "
                  "code 0x228",
                  "connecting to \"GPIB-VXI0::72::INSTR\", the only candidate",
@@ -423,23 +426,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "cvr7316_init \"GPIB-VXI0::72::INSTR\" with reset off returned VI_SUCCESS \\(0x00000000, success\\)",
                  "card chosen: \"GPIB-VXI0::72::INSTR\", card number 1, slot 5, logical address 72, interface "
                  "GPIB-VXI \\(3\\); panel live"}},
-        LogCase{"SwitchboxWithReset",
-                {"", "switchbox_2_5.yaml", "/r", {{fw::IDOK, 1}}, {}},
-                {kLoadedVisa, kLoadedDriver, kSearch + "1 resource",
-                 "resource \"GPIB0::9::INSTR\" taken: interface GPIB \\(1\\), switchbox \"[^\"]+\", card 2 answered "
-                 "\"CORVANTA,R7316[^\"]*\"",
-                 "connecting to \"GPIB0::9::INSTR\", the only candidate",
-                 "\"GPIB0::9::INSTR\": slot -1, logical address 10900, interface GPIB \\(1\\)",
-                 "cvr7316_init \"GPIB0::9::INSTR\" with reset on \\(/r\\) returned VI_SUCCESS \\(0x00000000, success\\)",
-                 "card chosen: \"GPIB0::9::INSTR\", card number 5, slot -1, logical address 10900, interface GPIB "
-                 "\\(1\\); panel live"}},
+        LogCase{
+            "SwitchboxWithReset",
+            {"", "switchbox_2_5.yaml", "/r", {{fw::IDOK, 1}}, {}},
+            {kLoadedVisa, kLoadedDriver, kSearch + "1 resource",
+             "resource \"GPIB0::9::INSTR\" taken: interface GPIB \\(1\\), switchbox \"[^\"]+\", card 2 answered "
+             "\"CORVANTA,R7316[^\"]*\"",
+             "connecting to \"GPIB0::9::INSTR\", the only candidate",
+             "\"GPIB0::9::INSTR\": slot -1, logical address 10900, interface GPIB \\(1\\)",
+             "cvr7316_init \"GPIB0::9::INSTR\" with reset on \\(/r\\) returned VI_SUCCESS \\(0x00000000, success\\)",
+             "card chosen: \"GPIB0::9::INSTR\", card number 5, slot -1, logical address 10900, interface GPIB "
+             "\\(1\\); panel live"}},
         LogCase{"DirectVxiIsReset",
                 {"", "vxi.yaml", "", {}, {}},
                 {kLoadedVisa, kLoadedDriver, kSearch + "1 resource",
                  "resource \"VXI0::24::INSTR\" taken: interface VXI \\(2\\), manufacturer id 0xFFF, model code 0x228",
                  "connecting to \"VXI0::24::INSTR\", the only candidate",
                  "\"VXI0::24::INSTR\": slot 2, logical address 24, interface VXI \\(2\\)",
-                 "cvr7316_init \"VXI0::24::INSTR\" with reset on \\(direct VXI\\) returned VI_SUCCESS \\(0x00000000, success\\)",
+                 "cvr7316_init \"VXI0::24::INSTR\" with reset on \\(direct VXI\\) returned VI_SUCCESS \\(0x00000000, "
+                 "success\\)",
                  "card chosen: \"VXI0::24::INSTR\", card number 1, slot 2, logical address 24, interface VXI "
                  "\\(2\\); panel live"}},
         LogCase{"NoIdentCancelled",
@@ -447,7 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {kLoadedVisa, kLoadedDriver, kSearch + "4 resources",
                  "resource \"GPIB0::22::INSTR\" taken: interface GPIB \\(1\\), not identified \\(/n\\)",
                  "resource \"VXI0::16::INSTR\" taken: interface VXI \\(2\\), not identified \\(/n\\)",
-                 "resource \"GPIB0::5::INSTR\" skipped: open returned VI_ERROR_RSRC_NFOUND \\(0xBFFF0011, resource not found\\)",
+                 "resource \"GPIB0::5::INSTR\" skipped: open returned VI_ERROR_RSRC_NFOUND \\(0xBFFF0011, resource not "
+                 "found\\)",
                  "resource \"GPIB-VXI0::72::INSTR\" taken: interface GPIB-VXI \\(3\\), not identified \\(/n\\)",
                  "asking the user to choose among 3 candidates", "the choice was cancelled", "panel non-live"}},
         LogCase{"DirectUnknownResource",
