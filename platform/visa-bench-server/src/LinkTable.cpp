@@ -7,10 +7,13 @@ namespace benchserver {
 namespace vxi11 = visasim::vxi11;
 
 std::shared_ptr<Link> LinkTable::Create(int connection, std::string deviceName,
-                                        std::shared_ptr<visasim::SimDevice> device)
+                                        std::shared_ptr<visasim::SimDevice> device, std::uint32_t from)
 {
     std::lock_guard lock(m_mutex);
-    auto link = std::make_shared<Link>(m_nextId++, connection, std::move(deviceName), std::move(device));
+    long id = 0;
+    while (id == 0 || m_links.count(id))
+        id = static_cast<long>(m_ids() & 0x7FFFFFFF);
+    auto link = std::make_shared<Link>(id, connection, std::move(deviceName), std::move(device), from);
     m_links.emplace(link->id, link);
     return link;
 }
@@ -63,6 +66,15 @@ std::size_t LinkTable::Count() const
     return m_links.size();
 }
 
+void LinkTable::AbortAll()
+{
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+    for (const auto& [id, link] : m_links)
+        link->aborted = true;
+    m_unlocked.notify_all();
+}
+
 long LinkTable::WaitFree(std::unique_lock<std::mutex>& lock, Link& link, bool wait, std::chrono::milliseconds timeout)
 {
     const auto free = [&] {
@@ -76,7 +88,7 @@ long LinkTable::WaitFree(std::unique_lock<std::mutex>& lock, Link& link, bool wa
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     // Woken by each unlock, and often enough to see an abort.
     while (!free()) {
-        if (link.aborted.exchange(false))
+        if (link.aborted.exchange(false) || m_stopping)
             return vxi11::kAbort;
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)

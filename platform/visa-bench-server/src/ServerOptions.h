@@ -1,6 +1,9 @@
 // The command line of visa-bench-server.
 #pragma once
 
+#include "AllowList.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,11 @@ struct ServerOptions {
     std::string benchFile;  // empty: the built-in bench
     std::string listen = "127.0.0.1";
     unsigned short socketPort = 5025;  // the first instrument's; 0: any free ports
+    std::vector<Network> allow;        // --allow; empty: see AllowList::ForListening
+    // The longest message a client may send (VXI-11 writes until END, a
+    // socket line), and so the longest RPC record taken.
+    std::size_t maxMessage = 16u << 20;
+    std::size_t maxConnections = 64;  // open at once, all ports together
     bool help = false;
 };
 

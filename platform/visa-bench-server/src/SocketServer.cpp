@@ -1,40 +1,106 @@
 #include "SocketServer.h"
 
+#include "lan/RpcRecord.h"
+
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace benchserver {
 namespace {
 
-constexpr std::chrono::milliseconds kPoll{20};
-constexpr std::size_t kMaxLine = 1 << 20;
+using Clock = std::chrono::steady_clock;
 
-bool SendAll(int fd, const std::string& bytes)
-{
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+// Often enough for a reply that comes late (a slow instrument) to go out
+// without a wait anyone notices.
+constexpr std::chrono::milliseconds kTick{20};
+constexpr std::size_t kReceiveChunk = 64 * 1024;
+constexpr std::chrono::milliseconds kSendTimeout{2000};
 
 }  // namespace
 
-SocketServer::SocketServer(const DeviceDirectory& devices, Log& log) : m_devices(devices), m_log(log) {}
+class SocketServer::Connection final : public LoopSession {
+public:
+    Connection(net::Fd fd, const sockaddr_in& peer, std::shared_ptr<visasim::SimDevice> device, Log& log,
+               std::size_t maxLine)
+        : LoopSession(std::move(fd), peer), m_device(std::move(device)), m_log(log), m_maxLine(maxLine)
+    {
+    }
+
+    bool Readable() override
+    {
+        const std::size_t old = m_input.size();
+        m_input.resize(old + kReceiveChunk);
+        const ssize_t n = ::recv(Fd(), m_input.data() + old, kReceiveChunk, MSG_DONTWAIT);
+        m_input.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return false;  // the client went away
+        return TakeLines(old);
+    }
+
+    // A reply that came after its write.
+    bool Resume() override
+    {
+        if (auto late = m_device->AwaitLateReply(Clock::now()))
+            return Send(*late);
+        return true;
+    }
+
+private:
+    // Runs every whole line; only the bytes from `from` on are new, so only
+    // they are searched for the line feed.
+    bool TakeLines(std::size_t from)
+    {
+        std::size_t start = 0;
+        for (;;) {
+            const void* found = std::memchr(m_input.data() + from, '\n', m_input.size() - from);
+            if (!found)
+                break;
+            const std::size_t end = static_cast<const char*>(found) - m_input.data() + 1;
+            if (m_dropping) {
+                m_dropping = false;  // the end of a line that was too long
+            } else {
+                const auto result = m_device->Write(std::string_view(m_input).substr(start, end - start));
+                if (!result.timedOut && !result.reply.empty() && !Send(result.reply))
+                    return false;
+            }
+            start = from = end;
+        }
+        m_input.erase(0, start);
+        if (m_input.size() > m_maxLine) {
+            if (!m_dropping)
+                m_log.Line("socket from " + net::Describe(Peer()) + ": a line longer than " +
+                           std::to_string(m_maxLine) + " bytes, dropped");
+            m_dropping = true;
+            m_input.clear();
+        }
+        return true;
+    }
+
+    bool Send(const std::string& bytes)
+    {
+        return visasim::rpc::SendAll(Fd(), bytes.data(), bytes.size(), Clock::now() + kSendTimeout);
+    }
+
+    const std::shared_ptr<visasim::SimDevice> m_device;
+    Log& m_log;
+    const std::size_t m_maxLine;
+    std::string m_input;
+    bool m_dropping = false;  // inside a line that passed the limit
+};
+
+SocketServer::SocketServer(const DeviceDirectory& devices, Log& log, ServerLimits limits)
+    : m_devices(devices), m_log(log), m_limits(limits)
+{
+}
 
 SocketServer::~SocketServer()
 {
     Stop();
 }
 
-bool SocketServer::Start(const sockaddr_in& address, unsigned short firstPort, std::string& error)
+bool SocketServer::Start(const sockaddr_in& address, unsigned short firstPort, const AllowList& allow,
+                         std::string& error)
 {
     unsigned port = firstPort;
     for (const auto& device : m_devices.All()) {
@@ -52,94 +118,28 @@ bool SocketServer::Start(const sockaddr_in& address, unsigned short firstPort, s
                     std::strerror(errno);
             return false;
         }
-        const unsigned short bound = net::LocalPort(fd.Get());
-        m_ports.push_back({device->Config().name.Canonical(), bound});
+        m_ports.push_back({device->Config().name.Canonical(), net::LocalPort(fd.Get())});
         m_listeners.push_back(std::move(fd));
+        m_served.push_back(device);
         ++port;
     }
-    std::size_t i = 0;
-    for (const auto& device : m_devices.All()) {
-        if (!device->IsMessageBased())
-            continue;
-        const int fd = m_listeners[i].Get();
-        const unsigned short bound = m_ports[i].port;
-        m_acceptors.emplace_back([this, fd, device, bound] { AcceptLoop(fd, device, bound); });
-        ++i;
-    }
+    m_loop = std::make_unique<ConnectionLoop>(
+        m_log, allow, m_limits.maxConnections, kTick, [this](int tag, net::Fd fd, const sockaddr_in& peer) {
+            const auto i = static_cast<std::size_t>(tag);
+            m_log.Line("socket from " + net::Describe(peer) + " to " + m_served[i]->Config().name.Canonical() +
+                       " (port " + std::to_string(m_ports[i].port) + ")");
+            return std::make_shared<Connection>(std::move(fd), peer, m_served[i], m_log, m_limits.maxMessage);
+        });
+    for (std::size_t i = 0; i < m_listeners.size(); ++i)
+        m_loop->Listen(m_listeners[i].Get(), static_cast<int>(i));
+    m_loop->Start();
     return true;
 }
 
 void SocketServer::Stop()
 {
-    if (m_stop.exchange(true))
-        return;
-    for (std::thread& t : m_acceptors)
-        t.join();
-    m_acceptors.clear();
-    std::lock_guard lock(m_workersMutex);
-    for (Worker& w : m_workers)
-        w.thread.join();
-    m_workers.clear();
+    m_loop.reset();
     m_listeners.clear();
-}
-
-void SocketServer::AcceptLoop(int listenFd, std::shared_ptr<visasim::SimDevice> device, unsigned short port)
-{
-    while (!m_stop) {
-        if (!net::WaitReadable(listenFd, std::chrono::milliseconds(100)))
-            continue;
-        sockaddr_in peer{};
-        socklen_t length = sizeof peer;
-        const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        m_log.Line("socket from " + net::Describe(peer) + " to " + device->Config().name.Canonical() + " (port " +
-                   std::to_string(port) + ")");
-        std::lock_guard lock(m_workersMutex);
-        for (auto it = m_workers.begin(); it != m_workers.end();) {
-            if (it->done) {
-                it->thread.join();
-                it = m_workers.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        Worker& worker = m_workers.emplace_back();
-        worker.thread = std::thread([this, fd, device, &worker] {
-            Serve(fd, device);
-            worker.done = true;
-        });
-    }
-}
-
-void SocketServer::Serve(int fd, const std::shared_ptr<visasim::SimDevice>& device)
-{
-    net::Fd owned(fd);
-    std::string input;
-    char buffer[4096];
-    while (!m_stop) {
-        if (auto late = device->AwaitLateReply(std::chrono::steady_clock::now())) {
-            if (!SendAll(fd, *late))
-                return;
-        }
-        if (!net::WaitReadable(fd, kPoll))
-            continue;
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;  // the client went away
-        input.append(buffer, static_cast<std::size_t>(n));
-        for (auto end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
-            const std::string line = input.substr(0, end + 1);
-            input.erase(0, end + 1);
-            const auto result = device->Write(line);
-            if (!result.timedOut && !result.reply.empty() && !SendAll(fd, result.reply))
-                return;
-        }
-        if (input.size() > kMaxLine)
-            input.clear();  // no line feed in a megabyte: not a message stream
-    }
 }
 
 }  // namespace benchserver

@@ -1,17 +1,18 @@
 // The raw socket side of the server: one TCP port per instrument, each
 // line a client sends (ended by a line feed) is one message, and every
-// reply goes back on the same connection.
+// reply goes back on the same connection. One connection loop reads them
+// all; a line longer than the message limit is dropped up to its line feed.
 #pragma once
 
+#include "AllowList.h"
+#include "ConnectionLoop.h"
 #include "DeviceDirectory.h"
 #include "Log.h"
+#include "ServerLimits.h"
 #include "lan/Net.h"
 
-#include <atomic>
-#include <list>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace benchserver {
@@ -20,14 +21,15 @@ namespace net = visasim::net;
 
 class SocketServer {
 public:
-    SocketServer(const DeviceDirectory& devices, Log& log);
+    SocketServer(const DeviceDirectory& devices, Log& log, ServerLimits limits = {});
     ~SocketServer();
     SocketServer(const SocketServer&) = delete;
     SocketServer& operator=(const SocketServer&) = delete;
 
     // Message-based instruments get ports firstPort, firstPort + 1, ... in
-    // bench order (0: any free ports). False with the reason if one fails.
-    bool Start(const sockaddr_in& address, unsigned short firstPort, std::string& error);
+    // bench order (0: any free ports), for the clients `allow` names. False
+    // with the reason if one fails.
+    bool Start(const sockaddr_in& address, unsigned short firstPort, const AllowList& allow, std::string& error);
     void Stop();
 
     struct Port {
@@ -37,21 +39,15 @@ public:
     const std::vector<Port>& Ports() const { return m_ports; }
 
 private:
-    struct Worker {
-        std::thread thread;
-        std::atomic<bool> done{false};
-    };
-    void AcceptLoop(int listenFd, std::shared_ptr<visasim::SimDevice> device, unsigned short port);
-    void Serve(int fd, const std::shared_ptr<visasim::SimDevice>& device);
+    class Connection;
 
     const DeviceDirectory& m_devices;
     Log& m_log;
+    const ServerLimits m_limits;
     std::vector<net::Fd> m_listeners;
+    std::vector<std::shared_ptr<visasim::SimDevice>> m_served;  // by listener
     std::vector<Port> m_ports;
-    std::vector<std::thread> m_acceptors;
-    std::mutex m_workersMutex;
-    std::list<Worker> m_workers;
-    std::atomic<bool> m_stop{false};
+    std::unique_ptr<ConnectionLoop> m_loop;
 };
 
 }  // namespace benchserver

@@ -1,39 +1,41 @@
 #include "Vxi11Server.h"
 
-#include "lan/RpcServe.h"
+#include "lan/RpcMessage.h"
+#include "lan/RpcRecord.h"
 #include "lan/Vxi11Codes.h"
 #include "rpc/vxi11.h"
 #include "rpc/vxi11_intr.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <rpc/pmap_clnt.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-extern "C" {
-void device_core_1(struct svc_req* request, SVCXPRT* xprt);
-void device_async_1(struct svc_req* request, SVCXPRT* xprt);
-}
-
 namespace benchserver {
 
+namespace rpc = visasim::rpc;
 namespace vxi11 = visasim::vxi11;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 namespace {
 
-// The generated procedures have no context argument: they reach the
-// running server and the connection they were called on through these.
-Vxi11Server* g_server = nullptr;
+// The procedures reach the connection they were called on through this,
+// set by the worker (or the loop, for the abort channel) for one call.
 thread_local Vxi11Server::Connection* t_connection = nullptr;
 
 constexpr unsigned long kMaxReceiveSize = 1 << 20;
-constexpr milliseconds kPoll{100};
-constexpr milliseconds kInterruptConnectTimeout{2000};
+constexpr milliseconds kTick{100};
+// Short enough that a stop within a second never waits for them.
+constexpr milliseconds kInterruptConnectTimeout{500};
+constexpr milliseconds kInterruptSendTimeout{500};
+constexpr milliseconds kReplySendTimeout{2000};
 constexpr std::uint8_t kMessageAvailable = 0x10;
+constexpr int kCoreTag = 0;
+constexpr int kAbortTag = 1;
 
 milliseconds Ms(unsigned long value)
 {
@@ -50,19 +52,84 @@ char* CopyOut(const std::string& bytes)
 
 }  // namespace
 
-Vxi11Server* ActiveServer()
-{
-    return g_server;
-}
+// One client connection, on the core or the abort channel.
+class Vxi11Server::Connection final : public LoopSession, public std::enable_shared_from_this<Connection> {
+public:
+    Connection(Vxi11Server& server, int id, bool abortChannel, net::Fd fd, const sockaddr_in& peer)
+        : LoopSession(std::move(fd), peer), id(id), abortChannel(abortChannel), m_server(server),
+          m_reader(rpc::RecordLimits{server.m_limits.maxMessage + 4096, 64})
+    {
+    }
 
-struct Vxi11Server::Connection {
-    int id = 0;
-    sockaddr_in peer{};
-    std::mutex interruptMutex;  // guards the interrupt channel
-    CLIENT* interrupt = nullptr;
+    bool Readable() override
+    {
+        const long n = m_reader.ReceiveFrom(Fd());
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return false;
+        return Process();
+    }
+    bool Resume() override { return !broken && Process(); }
+    bool Busy() const override { return busy; }
+    void Closed() override { m_server.EndConnection(*this); }
+
+    const int id;
+    const bool abortChannel;
+    std::atomic<bool> busy{false};
+    std::atomic<bool> broken{false};  // an answer could not be sent
+    std::mutex interruptMutex;        // guards the two below
+    net::Fd interrupt;
+    std::uint32_t interruptXid = 0;
+
+private:
+    // Runs the records that have come: the abort channel's at once, a core
+    // channel's one at a time on the workers.
+    bool Process()
+    {
+        for (;;) {
+            switch (m_reader.Next()) {
+            case rpc::RecordState::NeedMore:
+                return true;
+            case rpc::RecordState::Malformed:
+                return false;
+            case rpc::RecordState::TooLong:
+                Refuse();
+                return false;
+            case rpc::RecordState::Complete:
+                break;
+            }
+            std::vector<char> record = m_reader.Take();
+            if (abortChannel) {
+                m_server.Handle(*this, record);
+                continue;
+            }
+            busy = true;
+            m_server.m_pool->Post([self = shared_from_this(), record = std::move(record)] {
+                self->m_server.Handle(*self, record);
+                self->busy = false;
+                self->m_server.m_loop->Wake();
+            });
+            return true;
+        }
+    }
+
+    // A record longer than the limit: the RPC's system error, when its xid
+    // has come, and the connection ends.
+    void Refuse()
+    {
+        m_server.m_log.Line("refused " + net::Describe(Peer()) + ": an RPC record longer than " +
+                            std::to_string(m_reader.Limits().maxLength) + " bytes");
+        std::uint32_t xid = 0;
+        std::vector<char> wire;
+        if (m_reader.FirstWord(xid) && rpc::EncodeReply(xid, SYSTEM_ERR, nullptr, nullptr, wire))
+            rpc::SendAll(Fd(), wire.data(), wire.size(), Clock::now() + kTick);
+    }
+
+    Vxi11Server& m_server;
+    rpc::RecordReader m_reader;
 };
 
-Vxi11Server::Vxi11Server(const DeviceDirectory& devices, Log& log) : m_devices(devices), m_log(log)
+Vxi11Server::Vxi11Server(const DeviceDirectory& devices, Log& log, ServerLimits limits)
+    : m_devices(devices), m_log(log), m_limits(limits)
 {
     for (const auto& device : m_devices.All()) {
         const visasim::SimDevice* raw = device.get();
@@ -77,7 +144,7 @@ Vxi11Server::~Vxi11Server()
         device->SetServiceRequestHandler({});
 }
 
-bool Vxi11Server::Start(const sockaddr_in& address, std::string& error)
+bool Vxi11Server::Start(const sockaddr_in& address, const AllowList& allow, std::string& error)
 {
     sockaddr_in any = address;
     any.sin_port = 0;
@@ -99,9 +166,13 @@ bool Vxi11Server::Start(const sockaddr_in& address, std::string& error)
         return false;
     }
     m_registered = true;
-    g_server = this;
-    m_coreAcceptor = std::thread([this] { AcceptLoop(m_core.Get()); });
-    m_abortAcceptor = std::thread([this] { AcceptLoop(m_abort.Get()); });
+    m_pool = std::make_unique<WorkerPool>(m_limits.workers);
+    m_loop = std::make_unique<ConnectionLoop>(
+        m_log, allow, m_limits.maxConnections, kTick,
+        [this](int tag, net::Fd fd, const sockaddr_in& peer) { return Accepted(tag, std::move(fd), peer); });
+    m_loop->Listen(m_core.Get(), kCoreTag);
+    m_loop->Listen(m_abort.Get(), kAbortTag);
+    m_loop->Start();
     return true;
 }
 
@@ -109,78 +180,35 @@ void Vxi11Server::Stop()
 {
     if (m_stop.exchange(true))
         return;
-    if (m_coreAcceptor.joinable())
-        m_coreAcceptor.join();
-    if (m_abortAcceptor.joinable())
-        m_abortAcceptor.join();
-    std::list<Worker> workers;
-    {
-        std::lock_guard lock(m_workersMutex);
-        workers.swap(m_workers);
-    }
-    for (Worker& worker : workers)
-        worker.thread.join();
+    // Calls that wait see the stop (or their link's abort) within a tick;
+    // the workers end with them, then the connections.
+    m_links.AbortAll();
+    m_pool.reset();
+    m_loop.reset();
     if (m_registered) {
         pmap_unset(DEVICE_CORE, DEVICE_CORE_VERSION);
         pmap_unset(DEVICE_ASYNC, DEVICE_ASYNC_VERSION);
         m_registered = false;
     }
-    if (g_server == this)
-        g_server = nullptr;
 }
 
-void Vxi11Server::AcceptLoop(int listenFd)
+std::shared_ptr<LoopSession> Vxi11Server::Accepted(int tag, net::Fd fd, const sockaddr_in& peer)
 {
-    while (!m_stop) {
-        if (!net::WaitReadable(listenFd, kPoll))
-            continue;
-        auto connection = std::make_shared<Connection>();
-        socklen_t length = sizeof connection->peer;
-        const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&connection->peer), &length, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        connection->id = m_nextConnection++;
-        {
-            std::lock_guard lock(m_connectionsMutex);
-            m_connections.remove_if([](const std::weak_ptr<Connection>& c) { return c.expired(); });
-            m_connections.push_back(connection);
-        }
-        std::lock_guard lock(m_workersMutex);
-        // Threads of connections that ended are joined as new ones come.
-        for (auto it = m_workers.begin(); it != m_workers.end();) {
-            if (it->done) {
-                it->thread.join();
-                it = m_workers.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        Worker& worker = m_workers.emplace_back();
-        worker.thread = std::thread([this, connection, fd, &worker] {
-            Serve(connection, fd);
-            worker.done = true;
-        });
-    }
+    auto connection = std::make_shared<Connection>(*this, m_nextConnection++, tag == kAbortTag, std::move(fd), peer);
+    std::lock_guard lock(m_connectionsMutex);
+    m_connections.remove_if([](const std::weak_ptr<Connection>& c) { return c.expired(); });
+    m_connections.push_back(connection);
+    return connection;
 }
 
-void Vxi11Server::Serve(std::shared_ptr<Connection> connection, int fd)
+void Vxi11Server::Handle(Connection& connection, const std::vector<char>& record)
 {
-    t_connection = connection.get();
-    visasim::rpc::ServeConnection(fd, m_stop, [this](svc_req& request, SVCXPRT* xprt) { Dispatch(request, xprt); });
-    EndConnection(*connection);
+    t_connection = &connection;
+    std::vector<char> wire;
+    Answer(record, wire);
     t_connection = nullptr;
-}
-
-void Vxi11Server::Dispatch(svc_req& request, SVCXPRT* xprt)
-{
-    if (request.rq_prog == DEVICE_CORE && request.rq_vers == DEVICE_CORE_VERSION)
-        device_core_1(&request, xprt);
-    else if (request.rq_prog == DEVICE_ASYNC && request.rq_vers == DEVICE_ASYNC_VERSION)
-        device_async_1(&request, xprt);
-    else if (request.rq_prog == DEVICE_CORE || request.rq_prog == DEVICE_ASYNC)
-        svcerr_progvers(xprt, 1, 1);
-    else
-        svcerr_noprog(xprt);
+    if (wire.empty() || !rpc::SendAll(connection.Fd(), wire.data(), wire.size(), Clock::now() + kReplySendTimeout))
+        connection.broken = true;
 }
 
 void Vxi11Server::EndConnection(Connection& connection)
@@ -188,17 +216,16 @@ void Vxi11Server::EndConnection(Connection& connection)
     for (long lid : m_links.LinksOf(connection.id))
         m_links.Destroy(lid);
     std::lock_guard lock(connection.interruptMutex);
-    if (connection.interrupt) {
-        clnt_destroy(connection.interrupt);
-        connection.interrupt = nullptr;
-    }
+    connection.interrupt.Reset();
 }
 
 std::shared_ptr<Link> Vxi11Server::Begin(long lid)
 {
     auto link = m_links.Find(lid);
-    if (link)
-        link->aborted = false;
+    // Another connection's link is as good as none.
+    if (!link || !t_connection || link->connection != t_connection->id)
+        return nullptr;
+    link->aborted = false;
     return link;
 }
 
@@ -216,14 +243,15 @@ void Vxi11Server::CreateLink(const Create_LinkParms& in, Create_LinkResp& out)
 {
     out = {};
     const std::string name = in.device ? in.device : "";
-    const std::string from = t_connection ? net::Describe(t_connection->peer) : "?";
+    const std::string from = t_connection ? net::Describe(t_connection->Peer()) : "?";
     auto device = m_devices.Find(name);
     if (!device || device->Config().faults.failOpen) {
         m_log.Line("refused " + from + ": no device '" + name + "'");
         out.error = vxi11::kDeviceNotAccessible;
         return;
     }
-    auto link = m_links.Create(t_connection ? t_connection->id : 0, name, device);
+    auto link = m_links.Create(t_connection ? t_connection->id : 0, name, device,
+                               t_connection ? t_connection->Peer().sin_addr.s_addr : 0);
     if (in.lockDevice) {
         if (const long error = m_links.Lock(*link, true, Ms(in.lock_timeout)); error != vxi11::kNoError) {
             m_links.Destroy(link->id);
@@ -413,7 +441,24 @@ long Vxi11Server::EnableSrq(const Device_EnableSrqParms& in)
 
 long Vxi11Server::DestroyLink(long lid)
 {
+    if (!Begin(lid))
+        return vxi11::kInvalidLinkId;
     return m_links.Destroy(lid) ? vxi11::kNoError : vxi11::kInvalidLinkId;
+}
+
+long Vxi11Server::CheckMessageSize(const Device_WriteParms& in)
+{
+    auto link = Begin(in.lid);
+    if (!link)
+        return vxi11::kNoError;  // the write itself says why not
+    std::lock_guard lock(link->mutex);
+    if (link->input.size() + in.data.data_len <= m_limits.maxMessage)
+        return vxi11::kNoError;
+    link->input.clear();
+    link->input.shrink_to_fit();
+    m_log.Line("link " + std::to_string(link->id) + ": a message longer than " + std::to_string(m_limits.maxMessage) +
+               " bytes, dropped");
+    return vxi11::kOutOfResources;
 }
 
 long Vxi11Server::CreateInterruptChannel(const Device_RemoteFunc& in)
@@ -422,24 +467,22 @@ long Vxi11Server::CreateInterruptChannel(const Device_RemoteFunc& in)
         return vxi11::kChannelNotEstablished;
     if (in.progFamily != DEVICE_TCP || in.progNum != DEVICE_INTR || in.progVers != DEVICE_INTR_VERSION)
         return vxi11::kOperationNotSupported;
+    // Only back to the host the client is: never a connection for it to
+    // anywhere else.
+    if (in.hostAddr != ntohl(t_connection->Peer().sin_addr.s_addr)) {
+        m_log.Line("refused " + net::Describe(t_connection->Peer()) + ": an interrupt channel to another address");
+        return vxi11::kChannelNotEstablished;
+    }
     std::lock_guard lock(t_connection->interruptMutex);
     if (t_connection->interrupt)
         return vxi11::kChannelAlreadyEstablished;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(static_cast<std::uint32_t>(in.hostAddr));
+    sockaddr_in address = t_connection->Peer();
     address.sin_port = htons(in.hostPort);
     net::Fd fd = net::ConnectWithin(address, kInterruptConnectTimeout);
     if (!fd)
         return vxi11::kChannelNotEstablished;
-    int socket = fd.Get();
-    CLIENT* client = clnttcp_create(&address, DEVICE_INTR, DEVICE_INTR_VERSION, &socket, 0, 0);
-    if (!client)
-        return vxi11::kChannelNotEstablished;
-    fd.Release();
-    int closeOnDestroy = 1;
-    clnt_control(client, CLSET_FD_CLOSE, reinterpret_cast<char*>(&closeOnDestroy));
-    t_connection->interrupt = client;
+    net::SetNoDelay(fd.Get());
+    t_connection->interrupt = std::move(fd);
     return vxi11::kNoError;
 }
 
@@ -450,15 +493,16 @@ long Vxi11Server::DestroyInterruptChannel()
     std::lock_guard lock(t_connection->interruptMutex);
     if (!t_connection->interrupt)
         return vxi11::kChannelNotEstablished;
-    clnt_destroy(t_connection->interrupt);
-    t_connection->interrupt = nullptr;
+    t_connection->interrupt.Reset();
     return vxi11::kNoError;
 }
 
 long Vxi11Server::Abort(long lid)
 {
     auto link = m_links.Find(lid);
-    if (!link)
+    // The abort channel is a connection of its own: the link's creator is
+    // known by its address.
+    if (!link || !t_connection || link->from != t_connection->Peer().sin_addr.s_addr)
         return vxi11::kInvalidLinkId;
     link->aborted = true;
     return vxi11::kNoError;
@@ -491,11 +535,12 @@ void Vxi11Server::OnServiceRequest(const visasim::SimDevice* device)
         Device_SrqParms parms{};
         parms.handle.handle_val = handle.data();
         parms.handle.handle_len = static_cast<u_int>(handle.size());
-        // A zero time-out sends the call and waits for no reply.
-        const timeval none{0, 0};
-        clnt_call(connection->interrupt, device_intr_srq, reinterpret_cast<xdrproc_t>(xdr_Device_SrqParms),
-                  reinterpret_cast<char*>(&parms), reinterpret_cast<xdrproc_t>(reinterpret_cast<void*>(xdr_void)),
-                  nullptr, none);
+        std::vector<char> wire;
+        // No reply comes; a client that does not read loses its channel.
+        if (!rpc::EncodeCall(++connection->interruptXid, DEVICE_INTR, DEVICE_INTR_VERSION, device_intr_srq,
+                             rpc::Xdr(xdr_Device_SrqParms), &parms, wire) ||
+            !rpc::SendAll(connection->interrupt.Get(), wire.data(), wire.size(), Clock::now() + kInterruptSendTimeout))
+            connection->interrupt.Reset();
     }
 }
 

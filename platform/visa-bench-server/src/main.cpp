@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <arpa/inet.h>
 #include <fstream>
 #include <pthread.h>
 #include <sstream>
@@ -60,11 +61,9 @@ void DumpState(const DeviceDirectory& devices, Log& log)
     for (const auto& device : devices.All())
         for (auto& state : device->Snapshot())
             cards.push_back({device->Config().name.Canonical(), std::move(state)});
-    std::ofstream out(path, std::ios::trunc);
-    out << visasim::FormatStateDump(cards);
-    out.flush();
-    if (!out)
-        log.Line(std::string("cannot write the state file ") + path);
+    const std::string error = visasim::WriteStateFile(path, visasim::FormatStateDump(cards));
+    if (!error.empty())
+        log.Line(std::string("the state file ") + path + " is not written whole: " + error);
 }
 
 int Run(const ServerOptions& options)
@@ -86,6 +85,13 @@ int Run(const ServerOptions& options)
         log.Line("cannot use the address " + options.listen);
         return 2;
     }
+    std::string warning;
+    const AllowList allow = AllowList::ForListening(ntohl(address->sin_addr.s_addr), options.allow, warning);
+    if (!warning.empty())
+        log.Line("warning: " + warning);
+    ServerLimits limits;
+    limits.maxMessage = options.maxMessage;
+    limits.maxConnections = options.maxConnections;
     // Signals are taken by sigwait below, never by a worker thread.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -94,9 +100,9 @@ int Run(const ServerOptions& options)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    Vxi11Server vxi11(devices, log);
-    SocketServer sockets(devices, log);
-    if (!vxi11.Start(*address, error) || !sockets.Start(*address, options.socketPort, error)) {
+    Vxi11Server vxi11(devices, log, limits);
+    SocketServer sockets(devices, log, limits);
+    if (!vxi11.Start(*address, allow, error) || !sockets.Start(*address, options.socketPort, allow, error)) {
         log.Line(error);
         return 1;
     }

@@ -107,6 +107,22 @@ RecordState RecordReader::Next()
     return RecordState::Complete;
 }
 
+bool RecordReader::FirstWord(std::uint32_t& word) const
+{
+    if (m_record.size() >= 4) {
+        word = WordAt(m_record, 0);
+        return true;
+    }
+    // Refused at its first header, the record's bytes are still unparsed.
+    if (m_record.empty() && m_in.size() - m_inUsed >= 4) {
+        std::vector<char> head(m_in.begin() + static_cast<std::ptrdiff_t>(m_inUsed),
+                               m_in.begin() + static_cast<std::ptrdiff_t>(m_inUsed) + 4);
+        word = WordAt(head, 0);
+        return true;
+    }
+    return false;
+}
+
 std::vector<char> RecordReader::Take()
 {
     std::vector<char> out;

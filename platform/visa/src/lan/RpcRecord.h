@@ -44,6 +44,8 @@ public:
     // Bytes of the record seen so far (its xid is the first four).
     const std::vector<char>& Partial() const { return m_record; }
     const RecordLimits& Limits() const { return m_limits; }
+    // The record's first word (its xid) once it has come; false before.
+    bool FirstWord(std::uint32_t& word) const;
 
 private:
     RecordLimits m_limits;
