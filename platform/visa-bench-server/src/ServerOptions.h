@@ -18,7 +18,7 @@ struct ServerOptions {
     // The longest message a client may send (VXI-11 writes until END, a
     // socket line), and so the longest RPC record taken.
     std::size_t maxMessage = 16u << 20;
-    std::size_t maxConnections = 64;  // open at once, all ports together
+    std::size_t maxConnections = 64;  // open at once, over VXI-11 and again over the sockets
     bool help = false;
 };
 
