@@ -16,6 +16,21 @@ bool IsPrintable(char c)
     return u >= 0x20 && u <= 0x7E;
 }
 
+// A byte of the file in a message: as it is when printable, else \xNN, so
+// a crafted file cannot put terminal escapes on standard error.
+void AppendEscaped(std::string& out, char c)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto u = static_cast<unsigned char>(c);
+    if (IsPrintable(c)) {
+        out += c;
+    } else {
+        out += "\\x";
+        out += kHex[u >> 4];
+        out += kHex[u & 0xF];
+    }
+}
+
 }  // namespace
 
 LabelFileReader::LabelFileReader(ChannelLabelTable& labels, std::string addressText)
@@ -134,7 +149,7 @@ void LabelFileReader::WatchExclude(char c)
     if (m_ex == kExNone)
         return;
     if (m_exText.size() < kMaxQuoted)
-        m_exText += IsPrintable(c) ? c : '?';
+        AppendEscaped(m_exText, c);
     const bool blank = c == ' ' || c == '\t';
     switch (m_ex) {
     case kExLineStart:

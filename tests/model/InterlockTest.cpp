@@ -91,6 +91,18 @@ TEST(ExcludeLines, ProblemQuotesTheLineAndSaysWhy)
     EXPECT_EQ(reader.GetInterlockProblems()[0], (InterlockProblem{2, "EXCLUDE[3,99]: 99 is not a channel (0-63)"}));
 }
 
+TEST(ExcludeLines, ProblemShowsTheFilesControlBytesEscaped)
+{
+    ChannelLabelTable labels = Defaults();
+    LabelFileReader reader(labels, kVxiCard);
+    reader.Feed("EXCLUDE[3,\x1b]0;x\x07]\n");
+    reader.Finish();
+    ASSERT_EQ(reader.GetInterlockProblems().size(), 1u);
+    const std::string& message = reader.GetInterlockProblems()[0].message;
+    EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+    EXPECT_EQ(message, "EXCLUDE[3,\\x1b: a channel number (0-63) or a comma was expected");  // quoted up to the fault
+}
+
 // Interlocks declared, relays closed (or unknown), the close asked: what
 // the check answers.
 struct CloseCase {

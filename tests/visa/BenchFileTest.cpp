@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +181,51 @@ TEST(StateFile, WrittenWholeSaysNothing)
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("closed: [105]"), std::string::npos) << text;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(StateFile, SymbolicLinkThereIsReplacedNeverWrittenThrough)
+{
+    TempDir dir;
+    const std::string target = dir.Path() + "/precious.txt";
+    const std::string path = dir.Path() + "/state.yaml";
+    std::ofstream(target) << "precious\n";
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_STATE", path}}, CloseOneRelay);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.standardError, "");
+    EXPECT_EQ(Contents(target), "precious\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_NE(Contents(path).find("closed: [105]"), std::string::npos);
+}
+
+TEST(StateFile, FailedWriteKeepsThePreviousFileAndSaysSo)
+{
+    TempDir dir;
+    const std::string path = dir.Path() + "/state.yaml";
+    std::ofstream(path) << "previous\n";
+    // Files of at most 16 bytes, as on a disk that is full.
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_STATE", path}}, [](const VisaEntryPoints& api) {
+        const int code = CloseOneRelay(api);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        return code;
+    });
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_THAT(outcome.standardError,
+                testing::MatchesRegex("libvisa: the state file .* is not written whole: only 16 of [0-9]+ bytes "
+                                      "written: File too large; the previous file is kept\n"));
+    EXPECT_EQ(Contents(path), "previous\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator{}),
+              1);  // no temporary file left
 }
 
 }  // namespace

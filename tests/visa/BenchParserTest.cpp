@@ -226,6 +226,9 @@ TEST(BenchErrorMessage, NamesFileLineAndFault)
               "libvisa: bad bench file benches/x.yaml, line 4: unknown key 'colour'");
     EXPECT_EQ(BenchErrorMessage("nowhere.yaml", BenchError(0, "the file cannot be read")),
               "libvisa: bad bench file nowhere.yaml: the file cannot be read");
+    // The file's own bytes, quoted in the fault, never reach a terminal raw.
+    EXPECT_EQ(BenchErrorMessage("a\x1b[2J.yaml", BenchError(2, "unknown key '\x1b]0;\\x\x07'")),
+              "libvisa: bad bench file a\\x1b[2J.yaml, line 2: unknown key '\\x1b]0;\\\\x\\x07'");
 }
 
 TEST(DefaultBench, HoldsOneR7316OverGpibVxiInSlot5)

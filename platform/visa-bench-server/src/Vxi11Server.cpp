@@ -5,6 +5,7 @@
 #include "lan/Vxi11Codes.h"
 #include "rpc/vxi11.h"
 #include "rpc/vxi11_intr.h"
+#include "sim/PrintableText.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -243,10 +244,11 @@ void Vxi11Server::CreateLink(const Create_LinkParms& in, Create_LinkResp& out)
 {
     out = {};
     const std::string name = in.device ? in.device : "";
+    const std::string shown = visasim::PrintableText(name);  // the client's bytes, for the log
     const std::string from = t_connection ? net::Describe(t_connection->Peer()) : "?";
     auto device = m_devices.Find(name);
     if (!device || device->Config().faults.failOpen) {
-        m_log.Line("refused " + from + ": no device '" + name + "'");
+        m_log.Line("refused " + from + ": no device '" + shown + "'");
         out.error = vxi11::kDeviceNotAccessible;
         return;
     }
@@ -255,7 +257,7 @@ void Vxi11Server::CreateLink(const Create_LinkParms& in, Create_LinkResp& out)
     if (in.lockDevice) {
         if (const long error = m_links.Lock(*link, true, Ms(in.lock_timeout)); error != vxi11::kNoError) {
             m_links.Destroy(link->id);
-            m_log.Line("refused " + from + ": '" + name + "' is locked");
+            m_log.Line("refused " + from + ": '" + shown + "' is locked");
             out.error = error;
             return;
         }
@@ -263,7 +265,7 @@ void Vxi11Server::CreateLink(const Create_LinkParms& in, Create_LinkResp& out)
     out.lid = link->id;
     out.abortPort = m_abortPort;
     out.maxRecvSize = kMaxReceiveSize;
-    m_log.Line("link " + std::to_string(link->id) + " from " + from + " to " + name + " (" +
+    m_log.Line("link " + std::to_string(link->id) + " from " + from + " to " + shown + " (" +
                device->Config().name.Canonical() + ")" + (in.lockDevice ? ", locked" : ""));
 }
 

@@ -1,6 +1,7 @@
 #include "sim/BenchParser.h"
 
 #include "names/LanResourceName.h"
+#include "sim/PrintableText.h"
 #include "visa/visa.h"
 
 #include <yaml-cpp/depthguard.h>
@@ -412,10 +413,10 @@ Bench ParseBench(const std::string& yamlText)
 
 std::string BenchErrorMessage(const std::string& fileName, const BenchError& error)
 {
-    std::string out = "libvisa: bad bench file " + fileName;
+    std::string out = "libvisa: bad bench file " + PrintableText(fileName);
     if (error.Line() > 0)
         out += ", line " + std::to_string(error.Line());
-    return out + ": " + error.what();
+    return out + ": " + PrintableText(error.what());
 }
 
 }  // namespace visasim
