@@ -51,13 +51,24 @@ constexpr std::array<CommandEntry, 10> kCommandMap{{
 
 }  // namespace
 
-CMainWnd::CMainWnd(CSfpApp& app) : m_app(app)
+CMainWnd::CMainWnd(CSfpApp& app)
+    : m_app(app), m_follower([this] { return m_app.HasSwitching() ? &m_app.Switching() : nullptr; },
+                             [this] { m_app.RepaintShownPanel(); }),
+      m_setups(app.Ui(), m_follower)
 {
+    m_app.m_history.SetOnChange([this] { RefreshHistorySoon(); });
     Create(res::LoadString(res::IDS_MAIN_TITLE), kFrameStyle, CentredFrameRect(), &res::MainMenu());
+}
+
+CMainWnd::~CMainWnd()
+{
+    m_app.m_history.SetOnChange(nullptr);
 }
 
 bool CMainWnd::OnCommand(unsigned id)
 {
+    if (OnCardToolCommand(id))
+        return true;
     for (const auto& entry : kCommandMap) {
         if (entry.id == id) {
             (this->*entry.handler)();
@@ -76,9 +87,105 @@ std::optional<bool> CMainWnd::MenuItemCheck(unsigned id)
         return IsPanelOnScreen(PanelId::Status);
     case res::ID_VERIFY_AFTER_SWITCHING:
         return IsVerifyingAfterSwitching();
+    case res::ID_SHOW_HISTORY:
+        return m_historyWnd && m_historyWnd->IsShown();
+    case res::ID_FOLLOW_CARD:
+        return m_follower.IsOn();
+    case res::ID_FOLLOW_QUARTER_SECOND:
+        return m_follower.IntervalMs() == 250;
+    case res::ID_FOLLOW_ONE_SECOND:
+        return m_follower.IntervalMs() == 1000;
+    case res::ID_FOLLOW_FIVE_SECONDS:
+        return m_follower.IntervalMs() == 5000;
     default:
         return std::nullopt;
     }
+}
+
+std::optional<std::string> CMainWnd::MenuItemText(unsigned id)
+{
+    if (id < res::ID_RECENT_SETUP_FIRST || id > res::ID_RECENT_SETUP_LAST)
+        return std::nullopt;
+    return m_setups.RecentMenuText(id - res::ID_RECENT_SETUP_FIRST);
+}
+
+bool CMainWnd::OnCardToolCommand(unsigned id)
+{
+    switch (id) {
+    case res::ID_SAVE_SETUP:
+        OnSaveSetup();
+        return true;
+    case res::ID_RESTORE_SETUP:
+        OnRestoreSetup();
+        return true;
+    case res::ID_SHOW_HISTORY:
+        OnShowHistory();
+        return true;
+    case res::ID_FOLLOW_CARD:
+        OnFollowCard();
+        return true;
+    case res::ID_FOLLOW_QUARTER_SECOND:
+        m_follower.SetIntervalMs(250);
+        return true;
+    case res::ID_FOLLOW_ONE_SECOND:
+        m_follower.SetIntervalMs(1000);
+        return true;
+    case res::ID_FOLLOW_FIVE_SECONDS:
+        m_follower.SetIntervalMs(5000);
+        return true;
+    default:
+        break;
+    }
+    if (id >= res::ID_RECENT_SETUP_FIRST && id <= res::ID_RECENT_SETUP_LAST) {
+        const auto file = m_setups.Recent(id - res::ID_RECENT_SETUP_FIRST);
+        if (file && LookUpRelayPanel() && m_app.HasSwitching()) {
+            m_setups.Restore(m_app.Switching(), *file);
+            m_app.RepaintShownPanel();
+        }
+        return true;
+    }
+    return false;
+}
+
+void CMainWnd::OnSaveSetup()
+{
+    if (LookUpRelayPanel() && m_app.HasSwitching()) {
+        m_setups.Save(m_app.Switching());
+        m_app.RepaintShownPanel();
+    }
+}
+
+void CMainWnd::OnRestoreSetup()
+{
+    if (LookUpRelayPanel() && m_app.HasSwitching()) {
+        m_setups.Restore(m_app.Switching());
+        m_app.RepaintShownPanel();
+    }
+}
+
+void CMainWnd::OnShowHistory()
+{
+    if (!m_historyWnd)
+        m_historyWnd = std::make_unique<CHistoryWnd>(*this, m_app.m_history, m_app.Ui());
+    m_historyWnd->Show();
+}
+
+void CMainWnd::OnFollowCard()
+{
+    m_follower.SetOn(!m_follower.IsOn());
+}
+
+void CMainWnd::RefreshHistorySoon()
+{
+    // Many rows may come in one action (a restore): one refresh after it.
+    if (!m_historyWnd || m_historyRefreshPosted)
+        return;
+    m_historyRefreshPosted = true;
+    PostCall([this] {
+        m_historyRefreshPosted = false;
+        if (m_historyWnd)
+            m_historyWnd->Refresh();
+    });
 }
 
 bool CMainWnd::IsPanelOnScreen(PanelId id) const
@@ -108,6 +215,18 @@ void CMainWnd::InitPanels()
     if (!IsWindow() || m_app.EndRequested())
         return;  // a fatal lookup ended the program
     OnShowMainPanel();
+    TellInterlockProblems();
+}
+
+void CMainWnd::TellInterlockProblems()
+{
+    CPan1Obj* panel = LookUpRelayPanel();
+    if (!panel || panel->m_interlocks.problems.empty())
+        return;
+    std::string text = "Some interlocks of the label file are broken and not in force:";
+    for (const InterlockProblem& p : panel->m_interlocks.problems)
+        text += "\nline " + std::to_string(p.line) + ": " + p.message;
+    m_app.Ui().MessageBox(text);
 }
 
 CPan1Obj* CMainWnd::LookUpRelayPanel()

@@ -84,6 +84,11 @@ void CSfpApp::CreatePanels()
     const auto problem = LabelFileProblem(labelFile);
     m_log.Line("label file \"" + labelFile + "\" " + (problem ? "not read: " + *problem : std::string("read")));
     m_switching = std::make_unique<SwitchService>(*m_pInstr, *m_ui, *relay);
+    m_switching->SetHistory(&m_history);
+    // A broken interlock is not in force; the user must know.
+    for (const InterlockProblem& p : relay->m_interlocks.problems)
+        *m_diagnostics << "cvs7316: " << labelFile << ", line " << p.line << ": " << p.message
+                       << "; this interlock is not in force" << std::endl;
     m_context = std::make_unique<PanelContext>(
         PanelContext{*m_pInstr, m_panels, *m_ui, [this] { RepaintShownPanel(); }, m_conn.m_crInstr, m_switching.get()});
     m_panels.AddTail(relay.get());

@@ -17,6 +17,7 @@
 #include "instr/ConnectionInfo.h"
 #include "model/CPanelList.h"
 #include "model/PanelHost.h"
+#include "model/SwitchHistory.h"
 
 class CMainWnd;
 class SfpUserInterface;
@@ -66,6 +67,7 @@ public:
     std::int32_t m_bDebug = 0;
     CommandLineOptions m_options;  // as read from the arguments at start-up
     ConnectionInfo m_conn;         // m_crInstr, m_strAddress, m_nSlot, ... m_strLabelFile
+    SwitchHistory m_history;       // every action on the card, newest first
 
 private:
     friend class CMainWnd;

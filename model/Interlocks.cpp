@@ -63,3 +63,13 @@ std::string InterlockRefusal(const InterlockConflict& conflict, int cardNumber, 
     return "Relay " + closing + " is not closed: it is interlocked with relay " + closed +
            (conflict.closedUnknown ? ", whose state is not known." : ", which is closed.");
 }
+
+std::string InterlockTip(const Interlocks& groups, int index, int cardNumber, const ChannelLabelTable& labels)
+{
+    const ChannelSet partners = InterlockPartners(groups, index);
+    std::string tip;
+    for (int n = 0; n < kChannelCount; ++n)
+        if (partners.test(std::size_t(n)))
+            tip += (tip.empty() ? "Interlocked with " : ", ") + RelayName(cardNumber, n, labels);
+    return tip;
+}

@@ -54,6 +54,10 @@ std::optional<InterlockConflict> CheckState(const Interlocks& groups, const Chan
 // is not interlocked.
 ChannelSet InterlockPartners(const Interlocks& groups, int channel);
 
+// "Interlocked with 102 Drain, 103 Vent", for the relay's tooltip; empty
+// when it is in no group.
+std::string InterlockTip(const Interlocks& groups, int index, int cardNumber, const ChannelLabelTable& labels);
+
 // A relay's name in messages: its module channel number (card x 100 +
 // index) and its common label, "103 Pump".
 std::string RelayName(int cardNumber, int index, const ChannelLabelTable& labels);

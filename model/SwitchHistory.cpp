@@ -59,6 +59,8 @@ void SwitchHistory::Add(HistoryEntry entry)
     if (m_entries.size() > kCapacity)
         m_entries.pop_back();
     ++m_revision;
+    if (m_onChange)
+        m_onChange();
 }
 
 int SwitchHistory::AddOutsideChanges(std::chrono::system_clock::time_point time, const ChannelSet& changed,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "model/ChannelLabels.h"
@@ -56,6 +57,8 @@ public:
     const HistoryEntry& At(std::size_t row) const { return m_entries[row]; }  // row 0 is the newest
     // Counts every change, so a window redraws only when something happened.
     std::uint64_t Revision() const { return m_revision; }
+    // Runs after every change (a window that shows the history).
+    void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
     // Every entry, newest first, after a title line; RFC 4180 quoting.
     std::string ToCsv() const;
@@ -63,6 +66,7 @@ public:
 private:
     std::deque<HistoryEntry> m_entries;
     std::uint64_t m_revision = 0;
+    std::function<void()> m_onChange;
 };
 
 // One CSV line (with its CRLF) of the cells; a cell with a comma, a quote or

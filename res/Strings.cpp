@@ -20,6 +20,7 @@ constexpr fw::StringEntry kEntries[] = {
     {IDS_NOT_FOUND, "Did not find instrument.  Creating non live panel."},
     {IDS_RELAY_UNKNOWN, "State unknown: the card could not be read"},
     {IDS_CLOSED_REPORTED_OPEN, "Commanded closed, card reports open"},
+    {IDS_SWITCHED_OUTSIDE, "Switched outside the panel"},
     {IDS_OPEN_REPORTED_CLOSED, "Commanded open, card reports closed"},
     {IDS_MAIN_TITLE, "CV R7316A"},
     {IDS_APP_TITLE, "CV R7316 SFP"},

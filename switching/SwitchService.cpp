@@ -167,12 +167,8 @@ RestoreOutcome SwitchService::RestoreSetup(const ChannelSet& closed)
         return outcome;
     }
     fw::WaitCursor wait(m_ui);
-    RelayStates now = m_panel.m_nState;
-    for (std::size_t n = 0; n < now.size(); ++n)
-        if (m_panel.m_check[n].Look() == RelayLook::Unknown)
-            now[n] = -1;
     SwitchOutcome last;
-    for (const RelayChange& change : SetupChanges(now, closed)) {
+    for (const RelayChange& change : SetupChanges(KnownStates(), closed)) {
         last = Switch(change.index, change.to, false, HistoryAction::Restore);
         if (!last.taken) {
             outcome.stopped = true;
@@ -198,6 +194,15 @@ RestoreOutcome SwitchService::RestoreSetup(const ChannelSet& closed)
     wait.End();
     m_ui.MessageBox("Setup restored: " + outcome.summary);
     return outcome;
+}
+
+RelayStates SwitchService::KnownStates() const
+{
+    RelayStates now = m_panel.m_nState;
+    for (std::size_t n = 0; n < now.size(); ++n)
+        if (m_panel.m_check[n].Look() == RelayLook::Unknown)
+            now[n] = -1;
+    return now;
 }
 
 ReadBack SwitchService::ReadBackNoting(ReadBackReport report)

@@ -92,6 +92,9 @@ public:
     // saved (stopping at the first switch that fails), reads the card back
     // and tells "n switched, m not as saved".
     RestoreOutcome RestoreSetup(const ChannelSet& closed);
+    // The relays' states as far as they are known: a relay drawn unknown
+    // is -1.
+    RelayStates KnownStates() const;
     // Why the interlocks refuse the setup, or nothing.
     std::optional<std::string> SetupRefusal(const ChannelSet& closed) const;
     // Why the interlocks refuse closing the relay at this index, or nothing.

@@ -130,6 +130,7 @@ void CPan1Dlg::ShowBank()
         m_pRelay[i]->SetChannel(-1);
         m_pRelay[i]->SetRelayState(m_pPan1Obj->m_nState[n]);
         m_pRelay[i]->SetLabels(m_pPan1Obj->m_labels[n]);
+        m_pRelay[i]->SetInterlockTip(InterlockTip(m_pPan1Obj->m_interlocks.groups, int(n), card, m_pPan1Obj->m_labels));
         m_pRelay[i]->ShowCheck(m_pPan1Obj->m_check[n]);
         m_pRelay[i]->SetChannel(ChannelNumber(card, ChannelIndex(b, int(i))));
     }

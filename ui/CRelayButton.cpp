@@ -22,6 +22,7 @@ constexpr fw::COLORREF kBlue = fw::RGB(0, 0, 255);
 // The mismatch frame and the unknown arm: seen at a glance, never mistaken
 // for the yellow of a connected contact.
 constexpr fw::COLORREF kRed = fw::RGB(255, 0, 0);
+constexpr fw::COLORREF kOutsideBlue = fw::RGB(0, 96, 255);
 constexpr fw::COLORREF kGrey = fw::RGB(128, 128, 128);
 
 // The moment of the press: selected and focused, nothing new to show.
@@ -104,6 +105,10 @@ void CRelayButton::ShowCheck(const RelayCheck& check)
         tip = res::LoadString(res::IDS_RELAY_UNKNOWN);
     else if (m_look == RelayLook::Mismatch)
         tip = res::LoadString(check.commanded != 0 ? res::IDS_CLOSED_REPORTED_OPEN : res::IDS_OPEN_REPORTED_CLOSED);
+    else if (m_look == RelayLook::Outside)
+        tip = res::LoadString(res::IDS_SWITCHED_OUTSIDE);
+    if (!m_strInterlocks.empty())
+        tip += (tip.empty() ? "" : "\n") + m_strInterlocks;
     SetToolTipText(tip);
     Describe();
 }
@@ -121,8 +126,9 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
     const fw::Pen thinBlack{kBlack, 1};
     // A relay the card contradicts is framed in red instead of the sunken
     // edges.
-    const fw::Pen red{kRed, 4};
-    const bool mismatch = m_look == RelayLook::Mismatch;
+    // A relay someone else just switched is framed in blue for a while.
+    const fw::Pen frame{m_look == RelayLook::Outside ? kOutsideBlue : kRed, 4};
+    const bool framed = m_look == RelayLook::Mismatch || m_look == RelayLook::Outside;
     fw::CanvasStateSaver saved(canvas);
 
     // Labels too wide for the diagram come in a smaller size of the font.
@@ -135,16 +141,16 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
         canvas.SelectPen(thinBlack);
         canvas.SelectBrush({kFace});
         canvas.Rectangle(client);
-        DrawEdges(canvas, W, H, mismatch ? red : shadow, mismatch ? red : highlight);
+        DrawEdges(canvas, W, H, framed ? frame : shadow, framed ? frame : highlight);
         if (!m_strCom.empty())
             canvas.DrawText(geo.comLabel, m_strCom, kBlack, client);
     }
     m_rcCom = geo.rcCom;
     if (!whole) {
         canvas.FillRect(geo.partialErase, kFace);
-        // The erase reaches into the left edge; a red one is put back.
-        if (mismatch)
-            DrawEdges(canvas, W, H, red, red);
+        // The erase reaches into the left edge; a coloured one is put back.
+        if (framed)
+            DrawEdges(canvas, W, H, frame, frame);
     }
     m_rcNc = geo.rcNc;
     m_rcNo = geo.rcNo;

@@ -26,6 +26,9 @@ public:
     // The look and tooltip for what the model knows of this relay. Does
     // not redraw.
     void ShowCheck(const RelayCheck& check);
+    // The relay's interlocks in words ("Interlocked with 102 Drain"), added
+    // to the tooltip by the next ShowCheck; empty for none.
+    void SetInterlockTip(std::string tip) { m_strInterlocks = std::move(tip); }
     // The module channel number shown, for the accessible name only.
     void SetChannel(std::int32_t channel);
 
@@ -55,5 +58,6 @@ private:
 
     PanelContext& m_context;
     std::int32_t m_nChannel = -1;  // -1 until the panel says
-    unsigned m_nKeyPushed = 0;     // the key whose release operates the relay
+    std::string m_strInterlocks;
+    unsigned m_nKeyPushed = 0;  // the key whose release operates the relay
 };

@@ -230,12 +230,20 @@ TEST(MainMenu, OffersResetSelfTestReadRelaysVerifyAndExit)
     EXPECT_STREQ(menu.popups[0].text, "&System");
     std::vector<std::pair<unsigned, std::string>> items;
     for (const auto& item : menu.popups[0].items)
-        items.emplace_back(item.id, item.text);
+        items.emplace_back(item.id, item.text ? item.text : "");
     EXPECT_EQ(items, (std::vector<std::pair<unsigned, std::string>>{
                          {res::ID_RESET, "&Reset"},
                          {res::ID_SELF_TEST, "Self &Test"},
                          {res::ID_READ_RELAYS, "&Read Relays"},
                          {res::ID_VERIFY_AFTER_SWITCHING, "&Verify After Switching"},
+                         {0, ""},
+                         {res::ID_SAVE_SETUP, "&Save Setup..."},
+                         {res::ID_RESTORE_SETUP, "Restore Set&up..."},
+                         {res::ID_RECENT_SETUP_FIRST, "1"},
+                         {res::ID_RECENT_SETUP_FIRST + 1, "2"},
+                         {res::ID_RECENT_SETUP_FIRST + 2, "3"},
+                         {res::ID_RECENT_SETUP_LAST, "4"},
+                         {0, ""},
                          {res::ID_EXIT, "E&xit"}}));
 }
 

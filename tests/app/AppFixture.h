@@ -84,3 +84,31 @@ private:
     std::vector<char*> m_argv;
     int m_argc = 0;
 };
+
+// The real program opened straight on one resource (/a) with the real
+// loader, for a child process that works it and then exits.
+class DirectApp {
+public:
+    explicit DirectApp(const std::string& resource) : m_args{"cvs7316", "/a", resource}
+    {
+        for (auto& a : m_args)
+            m_argv.push_back(a.data());
+        m_argc = int(m_argv.size());
+        app = std::make_unique<CSfpApp>(m_argc, m_argv.data(), SfpServices{&ui, &m_loader});
+        ui.onDestroyMainWindow = [this] {
+            if (CMainWnd* w = app->MainWnd())
+                w->DestroyWindow();
+        };
+    }
+    // Start-up; false when the program did not come up live.
+    bool Start() { return app->InitInstance() && app->m_pInstr->IsAttached(); }
+
+    AppUserInterface ui;
+    std::unique_ptr<CSfpApp> app;
+
+private:
+    fw::SystemLibraryLoader m_loader;
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+    int m_argc = 0;
+};

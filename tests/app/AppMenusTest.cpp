@@ -19,7 +19,7 @@ std::pair<bool, bool> ViewChecks(CMainWnd& main)
 {
     const auto bar = t::MenuBar(main);
     for (const auto& popup : bar)
-        if (popup.text == "&View" && popup.items.size() == 2)
+        if (popup.text == "&View" && popup.items.size() >= 2)  // the two panels first
             return {popup.items[0].checked, popup.items[1].checked};
     ADD_FAILURE() << "no View menu";
     return {};

@@ -15,6 +15,7 @@
 #include "AppFixture.h"
 #include "ChildRun.h"
 #include "ScratchDir.h"
+#include "StateDump.h"
 #include "framework/TestDriver.h"
 #include "model/CPan1Obj.h"
 #include "res/CommandIds.h"
@@ -62,30 +63,6 @@ Drawn DrawnState(const fw::testing::Image& img, const CRelayButton& b)
     return ncYellow ? Drawn::Open : noYellow ? Drawn::Closed : Drawn::Unknown;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The closed channels of one resource's card in the state dump.
-std::vector<int> DumpedClosed(const std::string& dump, const std::string& resource)
-{
-    const std::regex entry("resource: " + resource + "\\n    card_number: \\d+\\n    closed: \\[([^\\]]*)\\]");
-    std::smatch m;
-    if (!std::regex_search(dump, m, entry)) {
-        ADD_FAILURE() << "no entry for " << resource << " in\n" << dump;
-        return {};
-    }
-    std::vector<int> closed;
-    std::istringstream list(m[1].str());
-    for (std::string item; std::getline(list, item, ',');)
-        closed.push_back(std::stoi(item));
-    return closed;
-}
-
 // What the child saw after each step.
 struct Seen {
     std::vector<std::string> messages;
@@ -104,20 +81,11 @@ struct Seen {
 // VISA library, which writes the card's state.
 std::string RunSteps(const FaultCase& c)
 {
-    AppUserInterface ui;
-    fw::SystemLibraryLoader loader;
-    std::vector<std::string> args{"cvs7316", "/a", c.resource};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    int argc = int(argv.size());
-    auto app = std::make_unique<CSfpApp>(argc, argv.data(), SfpServices{&ui, &loader});
-    ui.onDestroyMainWindow = [&] {
-        if (CMainWnd* w = app->MainWnd())
-            w->DestroyWindow();
-    };
+    DirectApp direct(c.resource);
+    AppUserInterface& ui = direct.ui;
+    std::unique_ptr<CSfpApp>& app = direct.app;
     FieldWriter out;
-    if (!app->InitInstance() || !app->m_pInstr->IsAttached())
+    if (!direct.Start())
         return out.Put("not started").Text();
     out.Put("started").Put(ui.messages);
     if (c.verify)

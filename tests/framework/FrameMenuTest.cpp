@@ -53,6 +53,8 @@ TEST_F(FrameMenu, EveryItemSendsItsCommandId)
     std::vector<unsigned> expected;
     for (const auto& popup : res::MainMenu().popups)
         for (const auto& item : popup.items) {
+            if (item.id == 0)
+                continue;  // a separator
             expected.push_back(item.id);
             ASSERT_TRUE(t::TriggerMenuItem(frame, item.id)) << item.text;
         }
@@ -67,11 +69,19 @@ TEST_F(FrameMenu, ShowsTheResourcesTextsAndShortcuts)
     EXPECT_EQ(bar[0].text, "&System");
     EXPECT_EQ(bar[1].text, "&View");
     EXPECT_EQ(bar[2].text, "&Help");
-    ASSERT_EQ(bar[1].items.size(), 2u);
+    ASSERT_EQ(bar[1].items.size(), 8u);
     EXPECT_EQ(bar[1].items[0].id, res::ID_SHOW_MAIN_PANEL);
     EXPECT_EQ(bar[1].items[0].text, "&Relay Panel");
     EXPECT_EQ(bar[1].items[1].id, res::ID_SHOW_STATUS_PANEL);
     EXPECT_EQ(bar[1].items[1].text, "&Status Panel");
+    EXPECT_EQ(bar[1].items[2].id, res::ID_SHOW_HISTORY);
+    EXPECT_EQ(bar[1].items[2].text, "Switching &History");
+    EXPECT_EQ(bar[1].items[2].shortcut, "Ctrl+H");
+    EXPECT_EQ(bar[1].items[3].id, 0u);  // a separator
+    EXPECT_EQ(bar[1].items[4].text, "&Follow the Card");
+    EXPECT_EQ(bar[1].items[5].text, "Every &0.25 s");
+    EXPECT_EQ(bar[1].items[6].text, "Every &1 s");
+    EXPECT_EQ(bar[1].items[7].text, "Every &5 s");
     ASSERT_EQ(bar[2].items.size(), 2u);
     EXPECT_EQ(bar[2].items[0].id, res::ID_HELP_CONTENTS);
     EXPECT_EQ(bar[2].items[0].text, "&Help Contents");

@@ -13,6 +13,15 @@ enum CommandId : unsigned {
     ID_SHOW_MAIN_PANEL = 32777,
     ID_SHOW_STATUS_PANEL = 32778,
     ID_VERIFY_AFTER_SWITCHING = 32779,
+    ID_SAVE_SETUP = 32780,
+    ID_RESTORE_SETUP = 32781,
+    ID_RECENT_SETUP_FIRST = 32782,  // the recent setups, most recent first
+    ID_RECENT_SETUP_LAST = 32785,
+    ID_SHOW_HISTORY = 32786,
+    ID_FOLLOW_CARD = 32787,
+    ID_FOLLOW_QUARTER_SECOND = 32788,
+    ID_FOLLOW_ONE_SECOND = 32789,
+    ID_FOLLOW_FIVE_SECONDS = 32790,
     ID_HELP_INDEX = 57666,  // the framework's help-index command
 };
 

@@ -20,6 +20,7 @@ enum StringId : unsigned {
     IDS_RELAY_UNKNOWN = 1201,         // tooltip of a relay whose state could not be read
     IDS_CLOSED_REPORTED_OPEN = 1202,  // tooltips of a relay the card contradicts
     IDS_OPEN_REPORTED_CLOSED = 1203,
+    IDS_SWITCHED_OUTSIDE = 1204,  // tooltip of a relay a read-back found switched by someone else
     IDS_MAIN_TITLE = 32760,
     IDS_APP_TITLE = 57344,
 };
