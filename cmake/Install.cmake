@@ -139,6 +139,9 @@ foreach(link
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${target}> ${path})
 endforeach()
-add_custom_target(cvs_build_tree_layout ALL ${cvs_tree_links} DEPENDS cvr7316_driver visa VERBATIM)
+add_custom_command(OUTPUT ${cvs_pkg_out}/build-tree-layout.stamp ${cvs_tree_links}
+  COMMAND ${CMAKE_COMMAND} -E touch ${cvs_pkg_out}/build-tree-layout.stamp
+  DEPENDS cvr7316_driver visa VERBATIM)
+add_custom_target(cvs_build_tree_layout ALL DEPENDS ${cvs_pkg_out}/build-tree-layout.stamp)
 
 add_custom_target(cvs_packaging_files ALL DEPENDS ${cvs_made_files})

@@ -7,7 +7,8 @@
 # downloads are cached, so a run after the first takes a minute or two.
 # Skipped, with the reason, when debootstrap is missing or the mirror cannot
 # be reached.
-# Usage: clean-root.sh   (environment as for the other packaging checks)
+# Usage: clean-root.sh   (environment as for the other packaging checks;
+#   CVS_LOCAL_STAGE may name a staged /usr/local install to try there too)
 source "$(dirname "$0")/common.sh"
 need debootstrap unshare chroot
 [ "$(id -u)" = 0 ] || { echo "clean root: needs root (chroot, mounts); skipped"; exit $PKG_SKIP; }
@@ -51,6 +52,9 @@ done
 # What the test reads of the source tree: itself, the E2E helpers, the
 # client program.
 cp -r "$CVS_SOURCE_DIR/tests/packaging" "$CVS_SOURCE_DIR/tests/e2e" "$root/src/"
+if [ -n "${CVS_LOCAL_STAGE:-}" ] && [ -d "$CVS_LOCAL_STAGE" ]; then
+  cp -a "$CVS_LOCAL_STAGE" "$root/local-stage"
+fi
 
 # A mount namespace of its own, so every mount ends with the test.
 unshare --mount --fork bash -euo pipefail -c '

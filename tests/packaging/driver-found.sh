@@ -14,7 +14,7 @@ want_driver=$prefix/$libdir/cvs7316/cvr7316_32.so
 env -u LD_LIBRARY_PATH -u VISA_SIM_BENCH QT_QPA_PLATFORM=offscreen "$prefix/bin/cvs7316-sim" /d 2>"$log" &
 pid=$!
 for _ in $(seq 200); do
-  grep -q 'panel live\|panel is not live\|non-live' "$log" && break
+  grep -qs 'panel live\|panel is not live\|non-live' "$log" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

@@ -11,7 +11,7 @@ fail() {
 }
 # Every file of the root but the ones apt and the system keep changing.
 files() {
-  find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /tmp -o -path /run -o -path /debs -o -path /src \
+  find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /tmp -o -path /run -o -path /debs -o -path /src -o -path /local-stage \
     -o -path /var/cache -o -path /var/lib/apt -o -path /var/lib/dpkg -o -path /var/log \
     -o -path /var/lib/systemd/deb-systemd-helper-enabled -o -path /var/lib/systemd/deb-systemd-user-helper-enabled \
     -o -path /etc/ld.so.cache -o -path /root \) -prune -o -print | sort
@@ -100,3 +100,10 @@ if ! diff -u /tmp/before.txt /tmp/after.txt >/tmp/left.diff; then
   fail "after purging, the root's files differ from before (- gone, + left)"
 fi
 echo "clean root: purged; the root's files are as before"
+
+# A plain `cmake --install` to the default /usr/local (the staged one,
+# copied in): the panel finds its driver with no LD_LIBRARY_PATH.
+if [ -d /local-stage ]; then
+  cp -a /local-stage/. /usr/local/
+  CVS_WORK=$ART bash /src/packaging/driver-found.sh /usr/local "lib/$(gcc -print-multiarch)"
+fi
