@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/CMainWnd.h"
-#include "app/DriverFolder.h"
+#include "discovery/DriverFolder.h"
 #include "app/SfpUserInterface.h"
 #include "discovery/CInstrFinder.h"
 #include "framework/WindowIcon.h"

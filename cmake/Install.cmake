@@ -55,6 +55,14 @@ foreach(page cvs7316 cvs7316-sim visa-bench-server)
 endforeach()
 install(FILES ${cvs_pkg_out}/cvs7316.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT panel)
 
+# --- cvs7316-ctl, the card from a shell (in the cvs7316 package) --------------
+install(TARGETS cvs7316-ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT panel)
+configure_file(${cvs_pkg_src}/cvs7316-ctl.1.in ${cvs_pkg_out}/cvs7316-ctl.1 @ONLY)
+cvs_gzip_file(${cvs_pkg_out}/cvs7316-ctl.1 ${cvs_pkg_out}/cvs7316-ctl.1.gz)
+install(FILES ${cvs_pkg_out}/cvs7316-ctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT panel)
+install(FILES ${cvs_pkg_src}/cvs7316-ctl.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME cvs7316-ctl COMPONENT panel)
+
 # --- the simulated bench (cvs7316-sim) ----------------------------------------
 # Never beside the system's libraries: a vendor's libvisa.so there stays the
 # one every other program gets.

@@ -9,6 +9,8 @@
 #include "ctl/CtlOptions.h"
 #include "ctl/CtlRun.h"
 #include "ctl/CtlUsage.h"
+#include "discovery/DriverFolder.h"
+#include "framework/ProgramDir.h"
 
 int main(int argc, char** argv)
 {
@@ -22,7 +24,9 @@ int main(int argc, char** argv)
         std::cout << (parse.options.help ? CtlUsageText() : CtlVersionText()) << std::flush;
         return std::cout ? kExitOk : kExitFailed;
     }
-    fw::SystemLibraryLoader loader;
+    // The driver as the panel finds it: the loader's path first, then the
+    // private folder beside the program.
+    fw::SystemLibraryLoader loader({DriverFolder(fw::ProgramDir())});
     const RunReport run = RunCtl(parse.options, std::cout, std::cerr, loader);
     std::cout.flush();
     // Output that could not be written (a full disk, a closed pipe) is a failure.

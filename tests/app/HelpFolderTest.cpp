@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/DriverFolder.h"
+#include "discovery/DriverFolder.h"
 #include "app/HelpFolder.h"
 
 namespace {

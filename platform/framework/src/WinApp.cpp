@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Accessibility.h"
+#include "framework/ProgramDir.h"
 #include "framework/Wnd.h"
 
 namespace fw {
@@ -68,11 +69,7 @@ void CWinApp::SetDialogBkColor(COLORREF ground, COLORREF text)
 
 std::filesystem::path CWinApp::ProgramDir()
 {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    return exe.parent_path();
+    return fw::ProgramDir();
 }
 
 Rect DesktopRect()

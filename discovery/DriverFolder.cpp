@@ -1,4 +1,4 @@
-#include "app/DriverFolder.h"
+#include "discovery/DriverFolder.h"
 
 #include "cvs/InstallDirs.h"
 
