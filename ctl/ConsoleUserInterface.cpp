@@ -8,6 +8,11 @@ void ConsoleUserInterface::MessageBox(const std::string& text)
     m_err << kCtlPrefix << text << std::endl;
 }
 
+void ConsoleUserInterface::MessageBoxWithDetail(const std::string& text, const std::string& detail)
+{
+    MessageBox(detail.empty() ? text : text + " (" + detail + ")");
+}
+
 int ConsoleUserInterface::ChooseOne(const std::vector<std::string>& entries, std::string& chosen)
 {
     chosen.clear();

@@ -20,6 +20,8 @@ public:
     ConsoleUserInterface(std::ostream& err, std::optional<int> card) : m_err(err), m_card(card) {}
 
     void MessageBox(const std::string& text) override;
+    // "text (detail)" on one line.
+    void MessageBoxWithDetail(const std::string& text, const std::string& detail) override;
     int ChooseOne(const std::vector<std::string>& entries, std::string& chosen) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}

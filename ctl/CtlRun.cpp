@@ -146,7 +146,9 @@ bool Runner::Discover()
     if (m_o.timeoutMs)
         m_conn.m_nTimeoutMs = *m_o.timeoutMs;
     const CommandLineOptions options = DiscoveryOptions(m_o);
-    const DebugLog log = m_o.debug ? DebugLog(m_err) : DebugLog();
+    // Why no card was opened is always told; every step with --debug.
+    const LogVoice voice{"cvs7316-ctl", ""};
+    const DebugLog log = m_o.debug ? DebugLog(m_err, voice) : DebugLog::TellOnly(m_err, voice);
     m_instr = DiscoverInstrument(options, m_loader, m_ui, m_conn, log);
     if (m_ui.Unanswered()) {
         for (const auto& offer : m_ui.Offered())

@@ -18,7 +18,6 @@ constexpr const char* kDriverName = "cvr7316_32.so";
 constexpr const char* kSearchExpression = "?*INSTR";
 constexpr fw::COLORREF kLiveColor = fw::RGB(0, 255, 0);
 // How every line that says why the panel is not live ends.
-constexpr const char* kNotLive = "; the panel is not live";
 
 // A 16-bit attribute as a signed value, -1 when it cannot be read.
 int SignedAttr(const Attr16& attr)
@@ -237,7 +236,7 @@ void CInstrFinder::OpenInstrument(const std::string& resource)
                          : " with reset on (/r)") +
                " returned " + StatusDescription(status));
     if (status != VI_SUCCESS) {
-        m_log.Tell(resource + ": " + StatusWords(status) + kNotLive);
+        m_log.Tell(resource + ": " + StatusWords(status) + m_log.NotLive());
         CreateNonLiveInstr();
         return;
     }
@@ -261,7 +260,7 @@ void CInstrFinder::CreateNonLiveInstr()
 
 void CInstrFinder::NonLiveWithMessage(res::StringId message, const std::string& why)
 {
-    m_log.Tell(why + kNotLive);
+    m_log.Tell(why + m_log.NotLive());
     m_log.Line("message " + Quoted(res::LoadString(message)));
     m_ui.MessageBox(res::LoadString(message));
     CreateNonLiveInstr();

@@ -5,13 +5,13 @@
 void DebugLog::Line(const std::string& text) const
 {
     if (m_out)
-        *m_out << "cvs7316: " << text << std::endl;
+        *m_out << m_voice.program << ": " << text << std::endl;
 }
 
 void DebugLog::Tell(const std::string& text) const
 {
     if (m_tell)
-        *m_tell << "cvs7316: " << text << std::endl;
+        *m_tell << m_voice.program << ": " << text << std::endl;
 }
 
 std::string Quoted(const std::string& text)

@@ -37,6 +37,13 @@ void ReportQueuedErrors(CInstr& instr, fw::UserInterface& ui)
     }
 }
 
+// "Connection to the instrument was lost (VI_ERROR_CONN_LOST, 0xBFFF00A6)."
+std::string StatusDetail(ViStatus status)
+{
+    const std::string name = StatusName(status);
+    return StatusSentence(status) + (name.empty() ? "" : " (" + name + ", " + StatusHex(status) + ")") + ".";
+}
+
 }  // namespace
 
 void ForgetFailedCall(CInstr& instr, ViStatus status)
@@ -51,12 +58,9 @@ void ReportInstrError(CInstr& instr, fw::UserInterface& ui, ViStatus status)
         ReportQueuedErrors(instr, ui);
     } else if (status == VI_ERROR_TMO) {
         ForgetFailedCall(instr, status);
-        ui.MessageBox(res::LoadString(res::IDS_TIMEOUT));
+        ui.MessageBoxWithDetail(res::LoadString(res::IDS_TIMEOUT), StatusDetail(status));
     } else {
         // The designed text alone says nothing of why: the status says it.
-        const std::string name = StatusName(status);
-        ui.MessageBoxWithDetail(res::LoadString(res::IDS_API_FAILURE),
-                                StatusSentence(status) +
-                                    (name.empty() ? "" : " (" + name + ", " + StatusHex(status) + ")") + ".");
+        ui.MessageBoxWithDetail(res::LoadString(res::IDS_API_FAILURE), StatusDetail(status));
     }
 }

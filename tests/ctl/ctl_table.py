@@ -111,7 +111,7 @@ CASES = [
     dict(name="stuck_relay_read", bench="faulty", args=["close", "4", "read", "4"], exit=1,
          stdout=["104 Com  4 closed", "104 Com  4 open (commanded closed)"]),
     dict(name="timeout", bench="faulty", args=["--timeout", "100", "close", "6", "close", "7"], exit=1,
-         stdout=["106 Com  6 open"], stderr=["Time Out !", "106 Com  6 was not switched"],
+         stdout=["106 Com  6 open"], stderr=["Time Out ! (The instrument did not answer in time (VI_ERROR_TMO, 0xBFFF0015).)", "106 Com  6 was not switched"],
          state={"GPIB-VXI0::72::INSTR": []}),
     # Several cards: refused without --card, listed, chosen with it.
     dict(name="two_cards_no_choice", bench="two", args=["close", "3"], exit=2, stdout=[],
