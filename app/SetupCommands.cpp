@@ -141,12 +141,13 @@ void SetupCommands::Restore(SwitchService& service, std::optional<std::string> f
     }
     const std::vector<RelayChange> changes = SetupChanges(service.KnownStates(), section->closed);
     if (changes.empty()) {
-        m_ui.MessageBox("The card is already as saved in " + *file + ".");
+        m_ui.MessageBox("The card is already as saved in " + std::filesystem::path(*file).filename().string() + ".");
         return;
     }
     const std::string count =
         std::to_string(changes.size()) + (changes.size() == 1 ? " relay changes" : " relays change");
-    if (!m_ui.Confirm("Restore the setup from " + *file + "? " + count + ":",
+    const std::string name = std::filesystem::path(*file).filename().string();
+    if (!m_ui.Confirm("Restore the setup from " + name + "? " + count + ":",
                       DescribeChanges(changes, card, service.Panel().m_labels)))
         return;
     service.RestoreSetup(section->closed);

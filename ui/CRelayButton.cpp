@@ -238,7 +238,9 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
         return;
     }
     // A changed look changes the frame, which only a whole drawing paints.
-    if (outcome.readBack != ReadBack::NotRun || m_look != oldLook || shown != m_nRelayState)
+    // A refusal's message box may have repainted the button with the state
+    // the click asked for.
+    if (outcome.refused || outcome.readBack != ReadBack::NotRun || m_look != oldLook || shown != m_nRelayState)
         RedrawNow();
 }
 

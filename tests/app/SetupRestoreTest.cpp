@@ -38,7 +38,7 @@ const SetupCase kCases[] = {
      {true},
      true,
      {"Setup restored: 2 switched, 0 not as saved."},
-     {"Restore the setup from %s? 2 relays change:"},
+     {"Restore the setup from rack.setup? 2 relays change:"},
      {101, 112}},
     {"AnotherAddressAsksAndCancelSwitchesNothing",
      "GPIB-VXI0::16::INSTR",
@@ -55,7 +55,7 @@ const SetupCase kCases[] = {
      false,
      {"Setup restored: 1 switched, 0 not as saved."},
      {"This setup was saved for GPIB-VXI0::8, not for GPIB-VXI0::16::INSTR.",
-      "Restore the setup from %s? 1 relay changes:"},
+      "Restore the setup from rack.setup? 1 relay changes:"},
      {104}},
     {"MalformedFileSwitchesNothing",
      "GPIB-VXI0::16::INSTR",
@@ -73,7 +73,7 @@ const SetupCase kCases[] = {
      {true},
      false,
      {"Setup restored: 2 switched, 1 not as saved."},
-     {"Restore the setup from %s? 2 relays change:"},
+     {"Restore the setup from rack.setup? 2 relays change:"},
      {104}},
 };
 

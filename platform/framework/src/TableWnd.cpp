@@ -136,6 +136,9 @@ void CTableWnd::Present()
 {
     if (!Widget())
         return;
+    // Columns as wide as what they hold, the last one filling the rest.
+    if (auto* table = Widget()->findChild<QTableView*>("table"))
+        table->resizeColumnsToContents();
     Widget()->show();
     Widget()->raise();
     Widget()->activateWindow();
