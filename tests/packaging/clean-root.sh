@@ -31,7 +31,7 @@ base=$cache/$suite-$key.tar
 if [ ! -f "$base" ]; then
   echo "clean root: making the $suite base root (cached as $base)"
   fresh=$cache/fresh
-  rm -rf "$fresh"
+  rm -rf "$fresh" "$cache/$suite"-*.tar  # a base made for another list of tools
   debootstrap --variant=minbase --cache-dir="$cache/archives" --include="$(IFS=,; echo "${tools[*]}")" \
     "$suite" "$fresh" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
     { tail -20 "$cache/debootstrap.log" >&2; echo "clean root: debootstrap failed" >&2; exit 1; }

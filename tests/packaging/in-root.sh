@@ -36,6 +36,9 @@ done
 [ -z "$(find /etc/systemd -name visa-bench-server.service)" ] || fail "visa-bench-server.service was enabled"
 echo "clean root: the four packages and their Recommends installed with apt; visa-bench-server.service disabled"
 
+# The installed panel finds its driver in /usr's private folder.
+CVS_WORK=$ART bash /src/packaging/driver-found.sh /usr "lib/$(gcc -print-multiarch)"
+
 # The panel on the simulated bench under Xvfb: a relay switched, as the
 # bench's state dump tells.
 source /src/e2e/lib.sh
