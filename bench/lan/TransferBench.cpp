@@ -1,0 +1,259 @@
+// One megabyte across the LAN transports against the same megabyte over a
+// bare TCP connection on loopback, in the same run:
+//   - a 1 MB read over VXI-11: the echo instrument's reply to a 1 MB
+//     message, read with one viRead (the message was written before),
+//     against a bare read of 1 MB (one byte asked, 1 MB answered);
+//   - a 1 MB line over the raw socket: written and its echo read back,
+//     against a bare echo of 1 MB (sent and received back).
+// x_bare is the figure: how many bare transfers one VISA transfer costs.
+#include "ServerProcess.h"
+#include "visa/visa.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kMegabyte = 1 << 20;
+constexpr int kBareRounds = 200;
+
+struct Lan {
+    std::unique_ptr<lantest::ServerProcess> server;
+    std::string why;
+    ViSession rm = VI_NULL;
+};
+
+Lan& Shared()
+{
+    static Lan lan = [] {
+        Lan l;
+        viOpenDefaultRM(&l.rm);
+        l.why = lantest::EnsureRpcbind();
+        if (!l.why.empty())
+            return l;
+        l.server = std::make_unique<lantest::ServerProcess>(std::vector<std::string>{
+            "--bench", std::string(CVS_SOURCE_DIR) + "/tests/visa-bench-server/benches/gateway.yaml"});
+        if (!l.server->Ready())
+            l.why = "the bench server did not start";
+        return l;
+    }();
+    return lan;
+}
+
+int Loopback(sockaddr_in& at)
+{
+    at = {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+void NoDelay(int fd)
+{
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+// A bare peer on loopback: `serve` runs on its thread with the accepted
+// socket, the client's end is `client`.
+struct BarePeer {
+    int client = -1;
+    std::thread thread;
+
+    template <typename Serve>
+    explicit BarePeer(Serve serve)
+    {
+        sockaddr_in at{};
+        const int listener = Loopback(at);
+        socklen_t length = sizeof at;
+        ::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        ::listen(listener, 1);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length);
+        client = Loopback(at);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length);
+        ::connect(client, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        const int served = ::accept(listener, nullptr, nullptr);
+        ::close(listener);
+        NoDelay(client);
+        NoDelay(served);
+        thread = std::thread([served, serve] {
+            serve(served);
+            ::close(served);
+        });
+    }
+    ~BarePeer()
+    {
+        ::shutdown(client, SHUT_RDWR);
+        thread.join();
+        ::close(client);
+    }
+};
+
+bool ReceiveAll(int fd, char* data, std::size_t size)
+{
+    for (std::size_t got = 0; got < size;) {
+        const ssize_t n = ::recv(fd, data + got, size - got, 0);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SendAll(int fd, const char* data, std::size_t size)
+{
+    for (std::size_t sent = 0; sent < size;) {
+        const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Microseconds of one bare 1 MB read: a byte asked, a megabyte answered.
+double BareRead()
+{
+    BarePeer peer([](int fd) {
+        std::vector<char> block(kMegabyte, 'x');
+        char ask;
+        while (::recv(fd, &ask, 1, 0) == 1 && SendAll(fd, block.data(), block.size())) {}
+    });
+    std::vector<char> in(kMegabyte);
+    const auto start = Clock::now();
+    for (int i = 0; i < kBareRounds; ++i)
+        if (!SendAll(peer.client, "?", 1) || !ReceiveAll(peer.client, in.data(), in.size()))
+            return -1;
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kBareRounds;
+}
+
+// Microseconds of one bare 1 MB echo: sent, and received back as it comes.
+double BareEcho()
+{
+    BarePeer peer([](int fd) {
+        std::vector<char> buffer(64 * 1024);
+        for (ssize_t n; (n = ::recv(fd, buffer.data(), buffer.size(), 0)) > 0;)
+            if (!SendAll(fd, buffer.data(), static_cast<std::size_t>(n)))
+                return;
+    });
+    const std::vector<char> out(kMegabyte, 'x');
+    std::vector<char> in(kMegabyte);
+    const auto start = Clock::now();
+    for (int i = 0; i < kBareRounds; ++i) {
+        std::size_t sent = 0, got = 0;
+        while (got < in.size()) {
+            pollfd p{peer.client, static_cast<short>(POLLIN | (sent < out.size() ? POLLOUT : 0)), 0};
+            ::poll(&p, 1, 1000);
+            if ((p.revents & POLLOUT) && sent < out.size()) {
+                const ssize_t n =
+                    ::send(peer.client, out.data() + sent, out.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+                sent += n > 0 ? static_cast<std::size_t>(n) : 0;
+            }
+            if (p.revents & POLLIN) {
+                const ssize_t n = ::recv(peer.client, in.data() + got, in.size() - got, MSG_DONTWAIT);
+                if (n == 0)
+                    return -1;
+                got += n > 0 ? static_cast<std::size_t>(n) : 0;
+            }
+        }
+    }
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kBareRounds;
+}
+
+ViSession OpenLan(benchmark::State& state, const std::string& resource)
+{
+    Lan& lan = Shared();
+    if (!lan.why.empty()) {
+        state.SkipWithError(lan.why.c_str());
+        return VI_NULL;
+    }
+    std::string name = resource;
+    if (const auto at = name.find("%echo%"); at != std::string::npos)
+        name.replace(at, 6, std::to_string(lan.server->SocketPort("GPIB0::5::INSTR")));
+    ViSession vi = VI_NULL;
+    if (viOpen(lan.rm, name.c_str(), VI_NULL, 0, &vi) != VI_SUCCESS) {
+        state.SkipWithError(("cannot open " + name).c_str());
+        return VI_NULL;
+    }
+    viSetAttribute(vi, VI_ATTR_TMO_VALUE, 5000);
+    viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
+    return vi;
+}
+
+void Report(benchmark::State& state, double us, double bare)
+{
+    state.counters["us"] = us;
+    state.counters["bare_us"] = bare;
+    state.counters["x_bare"] = us / bare;
+}
+
+void BM_MegabyteReadOverVxi11(benchmark::State& state)
+{
+    const ViSession vi = OpenLan(state, "TCPIP::127.0.0.1::inst0::INSTR");
+    if (!vi)
+        return;
+    std::string message(kMegabyte - 1, 'x');
+    message += '\n';
+    std::vector<char> in(kMegabyte + 16);
+    double total = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ViUInt32 n = 0;
+        const bool wrote = viWrite(vi, reinterpret_cast<ViConstBuf>(message.data()),
+                                   static_cast<ViUInt32>(message.size()), &n) == VI_SUCCESS;
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const ViStatus status = viRead(vi, reinterpret_cast<ViPBuf>(in.data()), static_cast<ViUInt32>(in.size()), &n);
+        total += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        ++rounds;
+        if (!wrote || status < VI_SUCCESS || n != message.size()) {
+            state.SkipWithError("the megabyte did not come back whole");
+            break;
+        }
+    }
+    viClose(vi);
+    Report(state, total / double(rounds), BareRead());
+}
+BENCHMARK(BM_MegabyteReadOverVxi11)->Unit(benchmark::kMillisecond);
+
+void BM_MegabyteLineOverSocket(benchmark::State& state)
+{
+    const ViSession vi = OpenLan(state, "TCPIP::127.0.0.1::%echo%::SOCKET");
+    if (!vi)
+        return;
+    std::string message(kMegabyte - 1, 'x');
+    message += '\n';
+    std::vector<char> in(kMegabyte + 16);
+    const auto start = Clock::now();
+    long rounds = 0;
+    for (auto _ : state) {
+        ViUInt32 n = 0;
+        const bool wrote = viWrite(vi, reinterpret_cast<ViConstBuf>(message.data()),
+                                   static_cast<ViUInt32>(message.size()), &n) == VI_SUCCESS;
+        const ViStatus status = viRead(vi, reinterpret_cast<ViPBuf>(in.data()), static_cast<ViUInt32>(in.size()), &n);
+        ++rounds;
+        if (!wrote || status < VI_SUCCESS || n != message.size()) {
+            state.SkipWithError("the line did not come back whole");
+            break;
+        }
+    }
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / double(rounds);
+    viClose(vi);
+    Report(state, us, BareEcho());
+}
+BENCHMARK(BM_MegabyteLineOverSocket)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
