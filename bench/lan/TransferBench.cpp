@@ -1,10 +1,10 @@
 // One megabyte across the LAN transports against the same megabyte over a
 // bare TCP connection on loopback, in the same run:
-//   - a 1 MB read over VXI-11: the echo instrument's reply to a 1 MB
-//     message, read with one viRead (the message was written before),
-//     against a bare read of 1 MB (one byte asked, 1 MB answered);
-//   - a 1 MB line over the raw socket: written and its echo read back,
-//     against a bare echo of 1 MB (sent and received back).
+//   - a 1 MB read over VXI-11: the echo instrument gives back a 1 MB line
+//     it was sent before ("RECEIVE", the line, "SEND"), read with one
+//     viRead, against a bare read of 1 MB (one byte asked, 1 MB answered);
+//   - a 1 MB line over the raw socket: sent the same way and its echo read
+//     back, against a bare echo of 1 MB (sent and received back).
 // x_bare is the figure: how many bare transfers one VISA transfer costs.
 #include "ServerProcess.h"
 #include "visa/visa.h"
@@ -202,8 +202,8 @@ void BM_MegabyteReadOverVxi11(benchmark::State& state)
     const ViSession vi = OpenLan(state, "TCPIP::127.0.0.1::inst0::INSTR");
     if (!vi)
         return;
-    std::string message(kMegabyte - 1, 'x');
-    message += '\n';
+    const std::string line = std::string(kMegabyte - 1, 'x') + "\n";
+    const std::string message = "RECEIVE\n" + line + "SEND\n";
     std::vector<char> in(kMegabyte + 16);
     double total = 0;
     long rounds = 0;
@@ -217,7 +217,7 @@ void BM_MegabyteReadOverVxi11(benchmark::State& state)
         const ViStatus status = viRead(vi, reinterpret_cast<ViPBuf>(in.data()), static_cast<ViUInt32>(in.size()), &n);
         total += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         ++rounds;
-        if (!wrote || status < VI_SUCCESS || n != message.size()) {
+        if (!wrote || status < VI_SUCCESS || n != line.size()) {
             state.SkipWithError("the megabyte did not come back whole");
             break;
         }
@@ -232,8 +232,8 @@ void BM_MegabyteLineOverSocket(benchmark::State& state)
     const ViSession vi = OpenLan(state, "TCPIP::127.0.0.1::%echo%::SOCKET");
     if (!vi)
         return;
-    std::string message(kMegabyte - 1, 'x');
-    message += '\n';
+    const std::string line = std::string(kMegabyte - 1, 'x') + "\n";
+    const std::string message = "RECEIVE\n" + line + "SEND\n";
     std::vector<char> in(kMegabyte + 16);
     const auto start = Clock::now();
     long rounds = 0;
@@ -243,7 +243,7 @@ void BM_MegabyteLineOverSocket(benchmark::State& state)
                                    static_cast<ViUInt32>(message.size()), &n) == VI_SUCCESS;
         const ViStatus status = viRead(vi, reinterpret_cast<ViPBuf>(in.data()), static_cast<ViUInt32>(in.size()), &n);
         ++rounds;
-        if (!wrote || status < VI_SUCCESS || n != message.size()) {
+        if (!wrote || status < VI_SUCCESS || n != line.size()) {
             state.SkipWithError("the line did not come back whole");
             break;
         }

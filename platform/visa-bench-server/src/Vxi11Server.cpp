@@ -43,7 +43,7 @@ milliseconds Ms(unsigned long value)
     return milliseconds(static_cast<long long>(value));
 }
 
-char* CopyOut(const std::string& bytes)
+char* CopyOut(std::string_view bytes)
 {
     char* out = static_cast<char*>(std::malloc(bytes.size() ? bytes.size() : 1));
     if (out)
@@ -352,14 +352,13 @@ void Vxi11Server::DeviceRead(const Device_ReadParms& in, Device_ReadResp& out)
             out.reason |= vxi11::kReasonTermChar;
         }
     }
-    const std::string part = link->pending.substr(0, n);
+    out.data.data_val = CopyOut(std::string_view(link->pending).substr(0, n));  // the one copy
+    out.data.data_len = static_cast<u_int>(n);
     link->pending.erase(0, n);
     if (link->pending.empty())
         out.reason |= vxi11::kReasonEnd;
     else if (!(out.reason & vxi11::kReasonTermChar))
         out.reason |= vxi11::kReasonRequestCount;
-    out.data.data_val = CopyOut(part);
-    out.data.data_len = static_cast<u_int>(part.size());
 }
 
 void Vxi11Server::ReadStb(const Device_GenericParms& in, Device_ReadStbResp& out)

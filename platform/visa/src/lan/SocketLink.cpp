@@ -101,13 +101,17 @@ ViStatus SocketLink::ReadLocked(ViByte* data, ViUInt32 count, const IoSetup& io,
         m_input.erase(0, n);
         got = static_cast<ViUInt32>(n);
     };
+    // Each byte is looked at once for the term character, not again at
+    // every piece that comes.
+    std::size_t searched = 0;
     for (;;) {
         if (io.termCharEnabled) {
-            const auto term = m_input.find(static_cast<char>(io.termChar));
+            const auto term = m_input.find(static_cast<char>(io.termChar), searched);
             if (term != std::string::npos && term < count) {
                 take(term + 1);
                 return VI_SUCCESS_TERM_CHAR;
             }
+            searched = m_input.size();
         }
         if (m_input.size() >= count) {
             take(count);

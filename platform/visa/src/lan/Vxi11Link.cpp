@@ -264,8 +264,13 @@ ViStatus Vxi11Link::Read(ViByte* data, ViUInt32 count, const IoSetup& io, ViUInt
         parms.termChar = static_cast<char>(io.termChar);
         Device_ReadResp resp{};
         // The data decodes into a buffer as long as the rest of the reply,
-        // so a declared length past it fails instead of being reserved.
+        // so a declared length past it fails instead of being reserved:
+        // the caller's own when the rest fits there (no copy), else ours.
         const auto giveBuffer = [&](std::size_t left) {
+            if (left <= std::size_t{count - got} + 4) {
+                resp.data.data_val = reinterpret_cast<char*>(data + got);
+                return;
+            }
             m_readBuffer.resize(left);
             resp.data.data_val = m_readBuffer.data();
         };
@@ -284,7 +289,7 @@ ViStatus Vxi11Link::Read(ViByte* data, ViUInt32 count, const IoSetup& io, ViUInt
         // peer does not follow the protocol.
         if (n > parms.requestSize || (n == 0 && !(reason & (vxi11::kReasonEnd | vxi11::kReasonTermChar))))
             return VI_ERROR_IO;
-        if (n > 0)
+        if (n > 0 && resp.data.data_val != reinterpret_cast<char*>(data + got))
             std::memcpy(data + got, resp.data.data_val, n);
         got += n;
         if ((reason & vxi11::kReasonEnd) && !io.suppressEnd)
