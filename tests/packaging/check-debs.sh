@@ -33,10 +33,10 @@ grep -qx "cvs7316 (= $CVS_VERSION)" <(depends cvs7316-sim) || fail "cvs7316-sim 
 [ "$(field cvs7316-sim Recommends)" = "rpcbind, lxi-tools" ] || fail "cvs7316-sim recommends '$(field cvs7316-sim Recommends)'"
 [ "$(field cvs7316 Recommends)" = "fonts-liberation2" ] || fail "cvs7316 recommends '$(field cvs7316 Recommends)'"
 grep -qx "libregmacro1 (= $CVS_VERSION)" <(depends libregmacro-dev) || fail "libregmacro-dev does not depend on this libregmacro1"
-# Computed from the binaries: Qt for the program, yaml-cpp for the bench,
+# Computed from the binaries: Qt for the program, libyaml for the bench,
 # the C library for the macro library.
 grep -q '^libqt6widgets6' <(depends cvs7316) || fail "cvs7316 lacks its Qt dependency: $(field cvs7316 Depends)"
-grep -q '^libyaml-cpp' <(depends cvs7316-sim) || fail "cvs7316-sim lacks its yaml-cpp dependency"
+grep -q '^libyaml-0-2' <(depends cvs7316-sim) || fail "cvs7316-sim lacks its libyaml dependency"
 grep -q '^libc6' <(depends libregmacro1) || fail "libregmacro1 lacks its C library dependency"
 dpkg-deb --ctrl-tarfile "${deb[libregmacro1]}" | tar -xO ./shlibs | grep -qx "libregmacro 1 libregmacro1 (>= $CVS_VERSION)" ||
   fail "libregmacro1 has no shlibs entry for libregmacro.so.1"

@@ -142,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"stuck before the card number it names",
                  "resources:\n  - {resource: VXI0::8, type: r7316, stuck: [1205], card_number: 12}\n",
                  [](const Bench& b) { EXPECT_EQ(First(b).faults.stuck.channels, (std::vector<int>{1205})); }},
+        GoodCase{"aliases repeat what their anchor holds",
+                 "resources:\n  - {resource: GPIB0::9, type: switchbox, cards: &two {2: r7316}}\n"
+                 "  - {resource: GPIB0::10, type: switchbox, cards: *two}\n",
+                 [](const Bench& b) {
+                     ASSERT_EQ(b.resources.size(), 2u);
+                     EXPECT_TRUE(b.resources[1].cards.at(2).r7316);
+                 }},
+        GoodCase{"only the first document", "resources: []\n---\nresources: [\n",
+                 [](const Bench& b) { EXPECT_TRUE(b.resources.empty()); }},
         GoodCase{"stuck on a switchbox card",
                  "resources:\n  - {resource: GPIB0::9, type: switchbox, cards: {2: r7316}, "
                  "stuck: [207]}\n",
@@ -153,6 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+// Seven levels of ten aliases each, every level naming the one before.
+std::string AliasBomb()
+{
+    std::string text = "resources:\n  - {resource: GPIB0::9, type: switchbox, l0: &l0 [0, 0, 0, 0, 0, 0, 0, 0, 0, 0]";
+    for (int level = 1; level < 7; ++level) {
+        const std::string before = "*l" + std::to_string(level - 1);
+        text += ", l" + std::to_string(level) + ": &l" + std::to_string(level) + " [" + before;
+        for (int i = 1; i < 10; ++i)
+            text += ", " + before;
+        text += "]";
+    }
+    return text + "}\n";
+}
 
 struct BadCase {
     std::string yaml;
@@ -218,7 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"resources: " + std::string(600, '[') + std::string(600, ']') + "\n", 1, "the nesting is deeper than"},
         BadCase{"resources:\n  - {resource: GPIB0::9, type: switchbox}\n  - {resource: gpib0::9::instr, "
                 "type: instrument}\n",
-                3, "listed twice"}));
+                3, "listed twice"},
+        // A key that is a list or null is refused like any bad key.
+        BadCase{"? [a]\n: 1\nresources: []\n", 1, "'key' must be a single value"},
+        BadCase{"resources:\n  - {resource: GPIB0::9, type: switchbox, ~: 1}\n", 2, "'key' must be a single value"},
+        BadCase{"resources: [*card]\n", 1, "the referenced anchor is not defined"},
+        // Aliases of aliases that would repeat a few lines into millions.
+        BadCase{AliasBomb(), 2, "the aliases repeat more than"},
+        BadCase{"resources:\n  - {resource: GPIB0::9, type: switchbox, idn: \"\xff\"}\n", 2, "UTF-8"},
+        BadCase{"resources: []\n]\n", 2, ""}));
 
 TEST(BenchErrorMessage, NamesFileLineAndFault)
 {

@@ -5,6 +5,8 @@
 #include "sim/SimLink.h"
 #include "sim/StateDump.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,12 @@ Library& Library::Instance()
 
 bool Library::BenchReady()
 {
-    std::call_once(m_loaded, [this] { Load(); });
+    std::call_once(m_loaded, [this] {
+        Load();
+        // Reading a large bench leaves the heap with free pages between the
+        // devices; give them back once, as the bench stays as it is now.
+        malloc_trim(0);
+    });
     return m_ready;
 }
 

@@ -2,39 +2,115 @@
 
 #include "names/LanResourceName.h"
 #include "sim/PrintableText.h"
+#include "sim/YamlEvents.h"
 #include "visa/visa.h"
 
-#include <yaml-cpp/depthguard.h>
-#include <yaml-cpp/yaml.h>
-
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
+#include <locale>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace visasim {
 namespace {
 
-int LineOf(const YAML::Node& node)
+// One value as the file writes it: a scalar, or a small list or map of
+// them. The file itself is never held: the top map and the resource list are
+// read event by event, and only one resource's keys at a time become values.
+struct Value {
+    enum class Kind { Null, Scalar, Sequence, Map };
+    Kind kind = Kind::Null;
+    int line = 0;
+    std::string text;          // a scalar's
+    std::vector<Value> items;  // a list's items; a map's keys and values, alternating
+    bool IsScalar() const { return kind == Kind::Scalar; }
+    bool IsSequence() const { return kind == Kind::Sequence; }
+    bool IsMap() const { return kind == Kind::Map; }
+    // A map's value under `key`, or null when it has none.
+    const Value* Find(std::string_view key) const
+    {
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+            if (items[i].IsScalar() && items[i].text == key)
+                return &items[i + 1];
+        return nullptr;
+    }
+};
+
+int LineOf(const Value& value)
 {
-    return node.Mark().line + 1;
+    return value.line;
 }
 
-[[noreturn]] void Fail(const YAML::Node& node, const std::string& what)
+[[noreturn]] void Fail(const Value& value, const std::string& what)
 {
-    throw BenchError(LineOf(node), what);
+    throw BenchError(LineOf(value), what);
 }
 
-std::string Scalar(const YAML::Node& node, const std::string& key)
+// The keys of one map seen so far: a bench that says two things about one
+// key is wrong, so it is refused where the second stands.
+class KeyLines {
+public:
+    void Add(const Value& key)
+    {
+        if (!key.IsScalar())
+            return;
+        const auto [it, added] = m_lines.emplace(key.text, key.line);
+        if (!added)
+            Fail(key, "the key '" + it->first + "' is given twice (first on line " + std::to_string(it->second) + ")");
+    }
+
+private:
+    std::map<std::string, int> m_lines;
+};
+
+// Reads the node the events stand on, and moves past it.
+Value ReadValue(YamlEvents& events)
+{
+    YamlEvent& e = events.Current();
+    Value v;
+    v.line = e.line;
+    switch (e.type) {
+    case YamlEvent::Type::Scalar:
+        v.kind = e.null ? Value::Kind::Null : Value::Kind::Scalar;
+        v.text = std::move(e.value);
+        events.Next();
+        return v;
+    case YamlEvent::Type::SequenceStart:
+        v.kind = Value::Kind::Sequence;
+        for (events.Next(); events.Current().type != YamlEvent::Type::SequenceEnd;)
+            v.items.push_back(ReadValue(events));
+        events.Next();
+        return v;
+    case YamlEvent::Type::MapStart: {
+        v.kind = Value::Kind::Map;
+        KeyLines keys;
+        for (events.Next(); events.Current().type != YamlEvent::Type::MapEnd;) {
+            v.items.push_back(ReadValue(events));
+            keys.Add(v.items.back());
+            v.items.push_back(ReadValue(events));
+        }
+        events.Next();
+        return v;
+    }
+    default:
+        // libyaml balances every start with its end before the document ends.
+        throw BenchError(e.line, "the file ends inside a value");
+    }
+}
+
+std::string Scalar(const Value& node, const std::string& key)
 {
     if (!node.IsScalar())
         Fail(node, "'" + key + "' must be a single value");
-    return node.Scalar();
+    return node.text;
 }
 
 // Decimal, or hexadecimal after "0x"; an optional minus sign.
-long long Integer(const YAML::Node& node, const std::string& key, long long low, long long high)
+long long Integer(const Value& node, const std::string& key, long long low, long long high)
 {
     const std::string text = Scalar(node, key);
     const bool negative = !text.empty() && text[0] == '-';
@@ -54,7 +130,7 @@ long long Integer(const YAML::Node& node, const std::string& key, long long low,
     return value;
 }
 
-bool Boolean(const YAML::Node& node, const std::string& key)
+bool Boolean(const Value& node, const std::string& key)
 {
     const std::string text = Scalar(node, key);
     if (text == "true")
@@ -64,20 +140,41 @@ bool Boolean(const YAML::Node& node, const std::string& key)
     Fail(node, "'" + key + "' must be true or false, not '" + text + "'");
 }
 
-QueuedError ErrorPair(const YAML::Node& node)
+// A number as YAML writes one: decimal or with an exponent, or .inf, -.inf
+// and .nan.
+double Number(const Value& node, const std::string& key)
 {
-    if (!node.IsSequence() || node.size() != 2)
-        Fail(node, "an error must be written [code, \"message\"]");
-    return {static_cast<int>(Integer(node[0], "code", -32768, 32767)), Scalar(node[1], "message")};
+    if (node.IsScalar()) {
+        const std::string& t = node.text;
+        if (t == ".inf" || t == ".Inf" || t == ".INF" || t == "+.inf" || t == "+.Inf" || t == "+.INF")
+            return std::numeric_limits<double>::infinity();
+        if (t == "-.inf" || t == "-.Inf" || t == "-.INF")
+            return -std::numeric_limits<double>::infinity();
+        if (t == ".nan" || t == ".NaN" || t == ".NAN")
+            return std::numeric_limits<double>::quiet_NaN();
+        std::istringstream in(t);
+        in.imbue(std::locale::classic());
+        double value = 0;
+        if ((in >> std::noskipws >> value) && (in >> std::ws).eof())
+            return value;
+    }
+    Fail(node, "'" + key + "' must be a number");
 }
 
-ChannelSet Channels(const YAML::Node& node, const std::string& key)
+QueuedError ErrorPair(const Value& node)
+{
+    if (!node.IsSequence() || node.items.size() != 2)
+        Fail(node, "an error must be written [code, \"message\"]");
+    return {static_cast<int>(Integer(node.items[0], "code", -32768, 32767)), Scalar(node.items[1], "message")};
+}
+
+ChannelSet Channels(const Value& node, const std::string& key)
 {
     if (!node.IsSequence())
         Fail(node, "'" + key + "' must be a list of channel numbers such as [103, 110]");
     ChannelSet set;
     set.line = LineOf(node);
-    for (const auto& c : node)
+    for (const Value& c : node.items)
         set.channels.push_back(static_cast<int>(Integer(c, key, 100, 9963)));
     return set;
 }
@@ -95,7 +192,7 @@ void CheckChannels(const ChannelSet& set, const std::string& key, const BenchRes
     }
 }
 
-DeviceKind Kind(const YAML::Node& node)
+DeviceKind Kind(const Value& node)
 {
     const std::string text = Scalar(node, "type");
     if (text == "r7316")
@@ -120,7 +217,7 @@ bool IsVxi(const ResourceName& name)
 struct Key {
     const char* name;
     std::set<DeviceKind> kinds;  // empty: every type
-    std::function<void(const YAML::Node&, BenchResource&)> apply;
+    std::function<void(const Value&, BenchResource&)> apply;
 };
 
 const std::vector<Key>& ResourceKeys()
@@ -129,124 +226,100 @@ const std::vector<Key>& ResourceKeys()
     static const std::vector<Key> keys = {
         {"slot",
          {K::R7316, K::VxiDevice},
-         [](const YAML::Node& n, BenchResource& r) { r.slot = static_cast<int>(Integer(n, "slot", -1, 255)); }},
+         [](const Value& n, BenchResource& r) { r.slot = static_cast<int>(Integer(n, "slot", -1, 255)); }},
         {"la",
          {K::R7316, K::VxiDevice},
-         [](const YAML::Node& n, BenchResource& r) { r.la = static_cast<int>(Integer(n, "la", 0, 255)); }},
+         [](const Value& n, BenchResource& r) { r.la = static_cast<int>(Integer(n, "la", 0, 255)); }},
         {"manf_id",
          {K::R7316, K::VxiDevice},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              r.manfId = static_cast<std::uint16_t>(Integer(n, "manf_id", 0, 0xFFFF));
          }},
         {"model_code",
          {K::R7316, K::VxiDevice},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              r.modelCode = static_cast<std::uint16_t>(Integer(n, "model_code", 0, 0xFFFF));
          }},
         {"card_number",
          {K::R7316},
-         [](const YAML::Node& n, BenchResource& r) {
-             r.cardNumber = static_cast<int>(Integer(n, "card_number", 1, 99));
-         }},
+         [](const Value& n, BenchResource& r) { r.cardNumber = static_cast<int>(Integer(n, "card_number", 1, 99)); }},
         {"idn",
          {K::R7316, K::Switchbox, K::Instrument, K::Echo},
-         [](const YAML::Node& n, BenchResource& r) { r.idn = Scalar(n, "idn"); }},
+         [](const Value& n, BenchResource& r) { r.idn = Scalar(n, "idn"); }},
         {"macro_en",
          {},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              r.macroEn = static_cast<std::uint32_t>(Integer(n, "macro_en", 0, 0xFFFFFFFFLL));
          }},
         {"cards",
          {K::Switchbox},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              if (!n.IsMap())
                  Fail(n, "'cards' must map card numbers to \"identification\" or r7316");
-             for (const auto& entry : n) {
-                 const int number = static_cast<int>(Integer(entry.first, "card number", 1, 99));
-                 const std::string text = Scalar(entry.second, "card");
+             for (std::size_t i = 0; i < n.items.size(); i += 2) {
+                 const int number = static_cast<int>(Integer(n.items[i], "card number", 1, 99));
+                 const std::string text = Scalar(n.items[i + 1], "card");
                  r.cards[number] = text == "r7316" ? SlotCard{true, kR7316Idn} : SlotCard{false, text};
              }
          }},
-        {"closed", {K::R7316}, [](const YAML::Node& n, BenchResource& r) { r.closed = Channels(n, "closed"); }},
-        {"stuck", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.stuck = Channels(n, "stuck"); }},
-        {"fail_open", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.failOpen = Boolean(n, "fail_open"); }},
+        {"closed", {K::R7316}, [](const Value& n, BenchResource& r) { r.closed = Channels(n, "closed"); }},
+        {"stuck", {}, [](const Value& n, BenchResource& r) { r.faults.stuck = Channels(n, "stuck"); }},
+        {"fail_open", {}, [](const Value& n, BenchResource& r) { r.faults.failOpen = Boolean(n, "fail_open"); }},
         {"timeout_read",
          {},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              r.faults.timeoutRead = static_cast<unsigned long>(Integer(n, "timeout_read", 1, 0xFFFFFFFFLL));
          }},
         {"timeout_write",
          {},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              r.faults.timeoutWrite = static_cast<unsigned long>(Integer(n, "timeout_write", 1, 0xFFFFFFFFLL));
          }},
-        {"timeout_on", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.timeoutOn = Scalar(n, "timeout_on"); }},
+        {"timeout_on", {}, [](const Value& n, BenchResource& r) { r.faults.timeoutOn = Scalar(n, "timeout_on"); }},
         {"errors",
          {},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              if (!n.IsSequence())
                  Fail(n, "'errors' must be a list of [code, \"message\"]");
-             for (const auto& e : n)
+             for (const Value& e : n.items)
                  r.faults.errors.push_back(ErrorPair(e));
          }},
         {"error_on",
          {},
-         [](const YAML::Node& n, BenchResource& r) {
-             if (!n.IsMap() || !n["prefix"] || !n["code"] || !n["message"] || n.size() != 3)
+         [](const Value& n, BenchResource& r) {
+             const Value* prefix = n.Find("prefix");
+             const Value* code = n.Find("code");
+             const Value* message = n.Find("message");
+             if (!n.IsMap() || !prefix || !code || !message || n.items.size() != 6)
                  Fail(n, "'error_on' must be {prefix: \"...\", code: n, message: \"...\"}");
-             r.faults.errorOn = ErrorOn{
-                 Scalar(n["prefix"], "prefix"),
-                 {static_cast<int>(Integer(n["code"], "code", -32768, 32767)), Scalar(n["message"], "message")}};
+             r.faults.errorOn =
+                 ErrorOn{Scalar(*prefix, "prefix"),
+                         {static_cast<int>(Integer(*code, "code", -32768, 32767)), Scalar(*message, "message")}};
          }},
-        {"garble", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.garble = Scalar(n, "garble"); }},
-        {"none", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.none = Boolean(n, "none"); }},
-        {"never_none",
-         {},
-         [](const YAML::Node& n, BenchResource& r) { r.faults.neverNone = Boolean(n, "never_none"); }},
-        {"no_term", {}, [](const YAML::Node& n, BenchResource& r) { r.faults.noTerm = Boolean(n, "no_term"); }},
+        {"garble", {}, [](const Value& n, BenchResource& r) { r.faults.garble = Scalar(n, "garble"); }},
+        {"none", {}, [](const Value& n, BenchResource& r) { r.faults.none = Boolean(n, "none"); }},
+        {"never_none", {}, [](const Value& n, BenchResource& r) { r.faults.neverNone = Boolean(n, "never_none"); }},
+        {"no_term", {}, [](const Value& n, BenchResource& r) { r.faults.noTerm = Boolean(n, "no_term"); }},
         {"reply_pad",
          {},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              r.faults.replyPad = static_cast<std::size_t>(Integer(n, "reply_pad", 0, 65536));
          }},
         {"attr_fail",
          {},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              if (!n.IsSequence())
                  Fail(n, "'attr_fail' must be a list of attribute ids");
-             for (const auto& a : n)
+             for (const Value& a : n.items)
                  r.faults.attrFail.push_back(static_cast<std::uint32_t>(Integer(a, "attribute id", 0, 0xFFFFFFFFLL)));
          }},
         {"macro_status",
          {},
-         [](const YAML::Node& n, BenchResource& r) {
+         [](const Value& n, BenchResource& r) {
              r.faults.macroStatus = static_cast<std::int32_t>(Integer(n, "macro_status", INT32_MIN, INT32_MAX));
          }},
     };
     return keys;
-}
-
-// yaml-cpp keeps both entries of a key written twice; a bench that says two
-// things about one key is wrong, so it is refused where the second stands.
-void CheckDuplicateKeys(const YAML::Node& node)
-{
-    if (node.IsSequence()) {
-        for (const auto& item : node)
-            CheckDuplicateKeys(item);
-        return;
-    }
-    if (!node.IsMap())
-        return;
-    std::map<std::string, int> lines;
-    for (const auto& entry : node) {
-        if (entry.first.IsScalar()) {
-            const auto [it, added] = lines.emplace(entry.first.Scalar(), LineOf(entry.first));
-            if (!added)
-                Fail(entry.first,
-                     "the key '" + it->first + "' is given twice (first on line " + std::to_string(it->second) + ")");
-        }
-        CheckDuplicateKeys(entry.second);
-    }
 }
 
 const char* KindName(DeviceKind kind)
@@ -294,28 +367,31 @@ BenchResource NewResource(const ResourceName& name, DeviceKind kind)
     return r;
 }
 
-BenchResource ParseResource(const YAML::Node& node)
+BenchResource ParseResource(const Value& node)
 {
     if (!node.IsMap())
         Fail(node, "each resource must be a map of keys");
-    if (!node["resource"])
+    const Value* resource = node.Find("resource");
+    const Value* type = node.Find("type");
+    if (!resource)
         Fail(node, "a resource lacks its 'resource' name");
-    if (!node["type"])
+    if (!type)
         Fail(node, "a resource lacks its 'type'");
-    const std::string text = Scalar(node["resource"], "resource");
+    const std::string text = Scalar(*resource, "resource");
     const auto name = ParseResourceName(text);
     if (!name)
-        Fail(node["resource"], "'" + text + "' is no GPIB, GPIB-VXI or VXI instrument name");
-    const DeviceKind kind = Kind(node["type"]);
+        Fail(*resource, "'" + text + "' is no GPIB, GPIB-VXI or VXI instrument name");
+    const DeviceKind kind = Kind(*type);
     const bool vxiKind = kind == DeviceKind::R7316 || kind == DeviceKind::VxiDevice;
     if (vxiKind != IsVxi(*name))
-        Fail(node["type"], std::string("a ") + KindName(kind) + " must be reached over " +
-                               (vxiKind ? "VXI or GPIB-VXI" : "GPIB") + ", not '" + text + "'");
+        Fail(*type, std::string("a ") + KindName(kind) + " must be reached over " +
+                        (vxiKind ? "VXI or GPIB-VXI" : "GPIB") + ", not '" + text + "'");
 
     BenchResource r = NewResource(*name, kind);
     bool cardNumberGiven = false;
-    for (const auto& entry : node) {
-        const std::string key = entry.first.as<std::string>();
+    for (std::size_t i = 0; i < node.items.size(); i += 2) {
+        const Value& keyNode = node.items[i];
+        const std::string key = Scalar(keyNode, "key");
         if (key == "resource" || key == "type")
             continue;
         const Key* found = nullptr;
@@ -323,10 +399,10 @@ BenchResource ParseResource(const YAML::Node& node)
             if (key == k.name)
                 found = &k;
         if (!found)
-            Fail(entry.first, "unknown key '" + key + "'");
+            Fail(keyNode, "unknown key '" + key + "'");
         if (!found->kinds.empty() && !found->kinds.count(kind))
-            Fail(entry.first, "'" + key + "' does not apply to a " + KindName(kind));
-        found->apply(entry.second, r);
+            Fail(keyNode, "'" + key + "' does not apply to a " + KindName(kind));
+        found->apply(node.items[i + 1], r);
         cardNumberGiven |= key == "card_number";
     }
     if (kind == DeviceKind::R7316 && !cardNumberGiven)
@@ -338,12 +414,12 @@ BenchResource ParseResource(const YAML::Node& node)
 
 // LAN resources are reached through the network, not simulated: the bench
 // only names them so that a search lists them.
-std::vector<std::string> LanNames(const YAML::Node& node)
+std::vector<std::string> LanNames(const Value& node)
 {
     if (!node.IsSequence())
         Fail(node, "'lan' must be a list of TCPIP resource names");
     std::vector<std::string> names;
-    for (const auto& item : node) {
+    for (const Value& item : node.items) {
         const std::string text = Scalar(item, "lan");
         const auto name = ParseLanResourceName(text);
         if (!name)
@@ -365,49 +441,50 @@ Bench DefaultBench()
 
 Bench ParseBench(const std::string& yamlText)
 {
-    YAML::Node root;
-    try {
-        root = YAML::Load(yamlText);
-    } catch (const YAML::DeepRecursion& e) {
-        throw BenchError(e.mark.line + 1, "the nesting is deeper than " + std::to_string(e.depth()) + " levels");
-    } catch (const YAML::ParserException& e) {
-        throw BenchError(e.mark.line + 1, e.msg);
-    }
-    if (!root.IsMap())
-        throw BenchError(root.IsNull() ? 0 : LineOf(root), root.IsNull()
-                                                               ? "the file is empty; it must be a map with 'resources'"
-                                                               : "the file must be a map with 'resources'");
-    CheckDuplicateKeys(root);
+    YamlEvents events(yamlText);
+    const YamlEvent& root = events.Current();
+    if (root.type == YamlEvent::Type::End || (root.type == YamlEvent::Type::Scalar && root.null))
+        throw BenchError(0, "the file is empty; it must be a map with 'resources'");
+    if (root.type != YamlEvent::Type::MapStart)
+        throw BenchError(root.line, "the file must be a map with 'resources'");
+    const int rootLine = root.line;
     Bench bench;
     bench.resources.clear();
-    for (const auto& entry : root) {
-        const std::string key = entry.first.as<std::string>();
+    bool resourcesGiven = false;
+    KeyLines keys;
+    for (events.Next(); events.Current().type != YamlEvent::Type::MapEnd;) {
+        const Value keyNode = ReadValue(events);
+        keys.Add(keyNode);
+        const std::string key = Scalar(keyNode, "key");
         if (key == "tmo_scale") {
-            try {
-                bench.tmoScale = entry.second.as<double>();
-            } catch (const YAML::Exception&) {
-                Fail(entry.second, "'tmo_scale' must be a number");
-            }
+            const Value value = ReadValue(events);
+            bench.tmoScale = Number(value, "tmo_scale");
             if (!(bench.tmoScale >= 0.0 && bench.tmoScale <= 1000.0))
-                Fail(entry.second, "'tmo_scale' must lie between 0 and 1000");
+                Fail(value, "'tmo_scale' must lie between 0 and 1000");
         } else if (key == "resources") {
-            if (!entry.second.IsSequence())
-                Fail(entry.second, "'resources' must be a list");
+            // The one long part of a bench: read resource by resource.
+            if (events.Current().type != YamlEvent::Type::SequenceStart)
+                Fail(ReadValue(events), "'resources' must be a list");
+            bench.resources.clear();
             std::set<std::string> names;
-            for (const auto& item : entry.second) {
+            for (events.Next(); events.Current().type != YamlEvent::Type::SequenceEnd;) {
+                const Value item = ReadValue(events);
                 BenchResource r = ParseResource(item);
                 if (!names.insert(r.name.Canonical()).second)
                     Fail(item, "resource '" + r.name.Canonical() + "' is listed twice");
                 bench.resources.push_back(std::move(r));
             }
+            events.Next();
+            resourcesGiven = true;
         } else if (key == "lan") {
-            bench.lan = LanNames(entry.second);
+            bench.lan = LanNames(ReadValue(events));
         } else {
-            Fail(entry.first, "unknown key '" + key + "' (tmo_scale, resources or lan)");
+            Fail(keyNode, "unknown key '" + key + "' (tmo_scale, resources or lan)");
         }
     }
-    if (!root["resources"])
-        throw BenchError(LineOf(root), "the file has no 'resources' list");
+    events.Next();  // a fault right after the map still counts
+    if (!resourcesGiven)
+        throw BenchError(rootLine, "the file has no 'resources' list");
     return bench;
 }
 

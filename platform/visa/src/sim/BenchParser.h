@@ -1,5 +1,6 @@
-// Reading a bench file: the built-in default bench, or YAML text checked
-// line by line, so a wrong file is reported where it is wrong.
+// Reading a bench file: the built-in default bench, or YAML text read event
+// by event (libyaml) straight into the bench, every fault reported with its
+// line.
 #pragma once
 
 #include "sim/Bench.h"
