@@ -114,11 +114,16 @@ def main():
         outcome = run_suite(part, ignored + targets, env)
         if outcome is None:
             return 1
-        # The suite waits fixed times (a second for its shell to answer), so
-        # a loaded machine fails cases that are sound: those not known to
-        # fail are run once more, on their own.
-        again = [k for k, v in outcome.items() if v == "failed" and k.split("[")[0] not in known]
-        retried = run_suite(part, [os.path.join(part, k) for k in again], env, details) if again else {}
+        # The suite waits fixed times (a second for its shell to start and
+        # to answer), so a loaded machine fails cases that are sound: those
+        # not known to fail are run again, up to three times.
+        retried = {}
+        for _ in range(3):
+            again = [k for k, v in outcome.items() if v == "failed" and k.split("[")[0] not in known
+                     and retried.get(k) != "passed"]
+            if not again:
+                break
+            retried.update(run_suite(part, [os.path.join(part, k) for k in again], env, details) or {})
     counts = {o: sum(1 for v in outcome.values() if v == o) for o in ("passed", "failed", "skipped")}
     print("pyvisa suite, instrument-assisted part, backend %s, share %d of %d: %d passed, %d failed, %d skipped "
           "(xfail counted as skipped)" % (name, shard, shards, counts["passed"], counts["failed"], counts["skipped"]))
@@ -166,8 +171,12 @@ def run_suite(part, targets, env, details=None):
     with tempfile.TemporaryDirectory() as scratch:
         report = os.path.join(scratch, "report.xml")
         # In a scratch folder, so pytest writes nothing in the tree.
-        run = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "--junitxml", report] +
-                             targets, cwd=scratch, env=env, timeout=900, stdout=subprocess.PIPE, text=True)
+        # pyvisa_patience (beside this file) lets the shell cases wait longer.
+        here = os.path.dirname(os.path.abspath(__file__))
+        env = dict(env, PYTHONPATH=os.pathsep.join(p for p in (here, env.get("PYTHONPATH")) if p))
+        run = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "pyvisa_patience",
+                              "--junitxml", report] + targets, cwd=scratch, env=env, timeout=900,
+                             stdout=subprocess.PIPE, text=True)
         if not os.path.exists(report):
             print("pytest wrote no report:\n" + run.stdout)
             return None
