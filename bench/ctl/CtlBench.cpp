@@ -19,20 +19,9 @@
 #include <unistd.h>
 
 #include "LiveModule.h"
-#include "framework/UserInterface.h"
+#include "NullUserInterface.h"
 
 namespace {
-
-class QuietUi final : public fw::UserInterface {
-public:
-    void MessageBox(const std::string&) override {}
-    int ChooseOne(const std::vector<std::string>&, std::string&) override { return fw::IDCANCEL; }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void Beep() override {}
-    void ShowHelpIndex(const std::string&) override {}
-    void DestroyMainWindow() override {}
-};
 
 double NowMs()
 {
@@ -73,7 +62,7 @@ void CtlReadAgainstVersionAndReadBack(benchmark::State& state)
     // The built-in bench: no bench file, no state dump.
     unsetenv("VISA_SIM_BENCH");
     unsetenv("VISA_SIM_STATE");
-    QuietUi ui;
+    NullUserInterface ui;
     ConnectionInfo conn;
     conn.m_strAddress = "GPIB-VXI0::72::INSTR";
     std::unique_ptr<CInstrLive> module;

@@ -16,23 +16,13 @@ mkdir -p "$ART"
 rm -f "$ART"/*.png "$ART"/state.yaml
 source "$HERE/../e2e/lib.sh"
 RESOURCE=TCPIP0::127.0.0.1::gpib0,9::INSTR
-server_pid=""
+source "$HERE/bench_server.sh"
 follow_cleanup() {
   e2e_cleanup
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  kill_bench_server
 }
 trap follow_cleanup EXIT
-
-VISA_SIM_STATE="$ART/state.yaml" LD_LIBRARY_PATH="$LIB_DIR" \
-  "$BIN_DIR/visa-bench-server" --bench "$BENCH" --listen 127.0.0.1 --socket-port 0 \
-  >"$ART/server.out" 2>"$ART/server.log" &
-server_pid=$!
-for _ in $(seq 1 100); do
-  grep -q '^ready$' "$ART/server.out" 2>/dev/null && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q '^ready$' "$ART/server.out" || { echo "follow: the server did not get ready" >&2; cat "$ART/server.log" >&2; exit 1; }
+bench_server "$BIN_DIR" "$LIB_DIR" "$BENCH" "$ART"
 
 start_xvfb
 # Neither program has a bench of its own: both reach the server's card.
@@ -61,9 +51,7 @@ arm=$(relay_pixel 02-switched-by-the-tool "$main" 2 "$NO_CONTACT_DX" "$NC_CONTAC
 [ "$arm" = "255,255,0" ] || { echo "follow: relay 102's arm left NC: $arm" >&2; exit 1; }
 menu_key "$main" alt+s x
 wait_exit
-kill -TERM "$server_pid"
-wait "$server_pid" || { echo "follow: the server did not stop cleanly" >&2; exit 1; }
-server_pid=""
+stop_bench_server
 [ "$(closed_relays "$ART/state.yaml" GPIB0::9::INSTR 1)" = "103,106" ] || {
   echo "follow: the card does not hold relays 103 and 106 closed" >&2
   cat "$ART/state.yaml" >&2

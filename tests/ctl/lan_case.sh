@@ -9,23 +9,13 @@ BIN_DIR=$1
 LIB_DIR=$2
 BENCH=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/cvs7316-ctl-lan.XXXXXX")
-server_pid=""
+source "$(dirname "$0")/bench_server.sh"
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  kill_bench_server
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-VISA_SIM_STATE="$work/state.yaml" LD_LIBRARY_PATH="$LIB_DIR" \
-  "$BIN_DIR/visa-bench-server" --bench "$BENCH" --listen 127.0.0.1 --socket-port 0 \
-  >"$work/server.out" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 1 100); do
-  grep -q '^ready$' "$work/server.out" 2>/dev/null && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q '^ready$' "$work/server.out" || { echo "ctl lan: the server did not get ready" >&2; cat "$work/server.log" >&2; exit 1; }
+bench_server "$BIN_DIR" "$LIB_DIR" "$BENCH" "$work"
 
 # No bench of the tool's own: its VISA library reaches the LAN only.
 status=0
@@ -36,9 +26,7 @@ if [ "$status" != 0 ] || [ "$out" != "103 Com  3 closed" ]; then
   cat "$work/ctl.err" >&2
   exit 1
 fi
-kill -TERM "$server_pid"
-wait "$server_pid" || { echo "ctl lan: the server did not stop cleanly" >&2; exit 1; }
-server_pid=""
+stop_bench_server
 grep -q "closed: \[103\]" "$work/state.yaml" || {
   echo "ctl lan: the card behind the server does not hold relay 103 closed" >&2
   cat "$work/state.yaml" >&2
