@@ -2,6 +2,7 @@
 # A Google Benchmark program. ctest runs it once, briefly, under the label
 # "bench", which `make test` runs apart from the tests: it shows the ratios,
 # and a benchmark that crashes or reports an error (SkipWithError) fails.
+# It runs on the built-in simulated bench unless ENV names another.
 # NETNS: it runs in a network namespace of its own (scripts/lan-netns).
 function(cvs_add_bench name)
   cmake_parse_arguments(B "NETNS" "" "SOURCES;LIBS;ENV" ${ARGN})
@@ -19,6 +20,6 @@ function(cvs_add_bench name)
   set_tests_properties(${name} PROPERTIES
     LABELS bench
     FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
-    ENVIRONMENT "LD_LIBRARY_PATH=${CVS_LIB_DIR};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${B_ENV}"
+    ENVIRONMENT "LD_LIBRARY_PATH=${CVS_LIB_DIR};QT_QPA_PLATFORM=offscreen;VISA_SIM_BENCH=builtin;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${B_ENV}"
     TIMEOUT 600)
 endfunction()

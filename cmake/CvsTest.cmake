@@ -6,7 +6,9 @@ include(GoogleTest)
 # name or index, never by its printed parameter) and labelled "unit" and
 # with the folder's name (`ctest -L model`). They run with the stand-in
 # libraries first on the loader path (or LIBPATH instead) and Qt on its
-# offscreen platform. NETNS: every case runs in a network namespace of its
+# offscreen platform, on the built-in simulated bench unless ENV names
+# another (VISA_SIM_BENCH=builtin: the library serves a bench only when
+# asked). NETNS: every case runs in a network namespace of its
 # own with its own rpcbind (scripts/lan-netns), as a LAN test must.
 function(cvs_add_test name)
   cmake_parse_arguments(T "NETNS" "LIBPATH;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
@@ -28,7 +30,7 @@ function(cvs_add_test name)
     set(netns "${CVS_LAN_NETNS};")
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${netns}env;LD_LIBRARY_PATH=${T_LIBPATH};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${T_ENV}")
+    "${netns}env;LD_LIBRARY_PATH=${T_LIBPATH};QT_QPA_PLATFORM=offscreen;VISA_SIM_BENCH=builtin;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;${T_ENV}")
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   # Cases that share one machine-wide thing name it, and ctest runs them
   # one at a time (LAN tests need none: NETNS gives each its own network).

@@ -3,7 +3,8 @@
 # answer with no display and load no library; under Xvfb on the built-in
 # bench, /d tells what start-up did, a label path beginning with /r resets
 # nothing (the card's state dump counts no reset), /r does reset, and the
-# program says nothing new without /d.
+# program says nothing new without /d; without VISA_SIM_BENCH the search
+# finds nothing and the panel is non-live.
 # Usage: run_options.sh <bin dir> <lib dir> <artefact dir> <version>
 set -euo pipefail
 BIN_DIR=$1
@@ -47,7 +48,7 @@ help_page=$(sed -n 's/^Help page: //p' "$ART/out--help.log")
 echo "e2e: --help and --version answer with no display and no library"
 
 start_xvfb
-unset VISA_SIM_BENCH  # the built-in bench: one R7316 over GPIB-VXI, never reset by itself
+export VISA_SIM_BENCH=builtin  # one R7316 over GPIB-VXI, never reset by itself
 
 # Starts the program with these arguments, waits for its window, leaves by
 # System > Exit; keeps its output as <name>.log and the card's state as
@@ -99,3 +100,23 @@ run_and_exit reset /r
 [ "$(resets "$ART/reset.yaml")" = 1 ] || fail "/r did not reset the card once: $(cat "$ART/reset.yaml")"
 [ -z "$(own_lines "$ART/reset.log")" ] || fail "without /d the program printed: $(own_lines "$ART/reset.log")"
 echo "e2e: /r resets the card once; without /d nothing is printed"
+
+# Without VISA_SIM_BENCH our library serves only real instruments, and this
+# machine has none: the search finds nothing, the panel says so and comes
+# up non-live, and /d tells why.
+QT_QPA_PLATFORM=xcb LD_LIBRARY_PATH="$LIB_DIR" env -u VISA_SIM_BENCH -u VISA_SIM_STATE -u VISA_LAN_RESOURCES \
+  "$BIN_DIR/cvs7316" /d >"$ART/program.log" 2>&1 &
+prog_pid=$!
+close_message_box nobench-message
+main=$(wait_window "CV R7316A") || fail "nobench: no main window: $(cat "$ART/program.log")"
+sleep 0.5
+shot nobench
+system_menu "$main" x
+wait_exit || fail "nobench: the program did not end cleanly: $(cat "$ART/program.log")"
+mv "$ART/program.log" "$ART/nobench.log"
+log="$ART/nobench.log"
+expect_line '^cvs7316: viFindRsrc "\?\*INSTR" returned VI_ERROR_RSRC_NFOUND '
+expect_line 'no R7316 found: the resource search found nothing \(resource not found\); the panel is not live$'
+expect_line '^cvs7316: message "Did not find instrument\.  Creating non live panel\."$'
+expect_line '^cvs7316: panel non-live$'
+echo "e2e: without VISA_SIM_BENCH the search finds nothing and the panel is non-live"

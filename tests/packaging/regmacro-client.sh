@@ -39,4 +39,4 @@ esac
 
 readelf -dW "$out/regmacro_client" | grep -q 'NEEDED.*\[libregmacro\.so\.1\]' ||
   { echo "packaging: the client does not need libregmacro.so.1" >&2; exit 1; }
-env -u VISA_SIM_BENCH LD_LIBRARY_PATH="$root/$CVS_LIBDIR:$root/$CVS_LIBDIR/cvs7316/sim" "$out/regmacro_client"
+env VISA_SIM_BENCH=builtin LD_LIBRARY_PATH="$root/$CVS_LIBDIR:$root/$CVS_LIBDIR/cvs7316/sim" "$out/regmacro_client"

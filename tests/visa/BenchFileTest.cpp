@@ -1,6 +1,7 @@
-// The bench and state files as the loaded library meets them: every bad
-// bench file gives its one message and a failed resource manager, never a
-// hang; a state dump that cannot be written whole says why.
+// The bench and state files as the loaded library meets them: the
+// simulated bench only when asked for, every bad bench file gives its one
+// message and a failed resource manager, never a hang; a state dump that
+// cannot be written whole says why.
 #include "FreshLibrary.h"
 
 #include <gmock/gmock.h>
@@ -52,6 +53,47 @@ int OpenResourceManager(const VisaEntryPoints& api)
     const ViStatus status = api.openDefaultRM(&rm);
     return status == VI_ERROR_SYSTEM_ERROR && rm == VI_NULL ? 0 : 1;
 }
+
+// What a search for every instrument and an open of the built-in card give
+// for each value of VISA_SIM_BENCH: without it only real transports are
+// served, and there are none here.
+struct BenchAskedCase {
+    const char* name;
+    const char* value;  // empty: unset
+    ViStatus find;
+    ViUInt32 found;
+    ViStatus open;
+};
+
+class BenchAsked : public testing::TestWithParam<BenchAskedCase> {};
+
+TEST_P(BenchAsked, ServedOnlyWhenNamed)
+{
+    const BenchAskedCase c = GetParam();
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_BENCH", c.value}}, [c](const VisaEntryPoints& api) {
+        ViSession rm = VI_NULL, vi = VI_NULL;
+        ViFindList list = VI_NULL;
+        ViUInt32 count = 99;
+        ViChar desc[VI_FIND_BUFLEN] = {};
+        if (api.openDefaultRM(&rm) != VI_SUCCESS)
+            return 1;
+        if (api.findRsrc(rm, "?*INSTR", &list, &count, desc) != c.find || (c.found == 0 && count != 0))
+            return 2;
+        if (c.found != count)
+            return 3;
+        return api.open(rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &vi) == c.open ? 0 : 4;
+    });
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_EQ(outcome.standardError, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BenchAsked,
+                         testing::Values(BenchAskedCase{"unset", "", VI_ERROR_RSRC_NFOUND, 0, VI_ERROR_RSRC_NFOUND},
+                                         BenchAskedCase{"builtin", "builtin", VI_SUCCESS, 1, VI_SUCCESS}),
+                         [](const testing::TestParamInfo<BenchAskedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct BadBenchCase {
     const char* name;

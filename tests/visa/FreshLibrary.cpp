@@ -16,10 +16,10 @@ namespace {
 {
     dup2(errorPipe, STDERR_FILENO);
     close(errorPipe);
-    unsetenv("VISA_SIM_BENCH");
+    setenv("VISA_SIM_BENCH", "builtin", 1);  // unless the case asks for another bench, or none
     unsetenv("VISA_SIM_STATE");
     for (const auto& [name, value] : environment)
-        setenv(name.c_str(), value.c_str(), 1);
+        value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
     void* handle = dlopen("libvisa.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(stderr, "dlopen: %s\n", dlerror());
@@ -27,6 +27,7 @@ namespace {
     }
     VisaEntryPoints api;
     api.openDefaultRM = reinterpret_cast<decltype(api.openDefaultRM)>(dlsym(handle, "viOpenDefaultRM"));
+    api.findRsrc = reinterpret_cast<decltype(api.findRsrc)>(dlsym(handle, "viFindRsrc"));
     api.open = reinterpret_cast<decltype(api.open)>(dlsym(handle, "viOpen"));
     api.write = reinterpret_cast<decltype(api.write)>(dlsym(handle, "viWrite"));
     api.close = reinterpret_cast<decltype(api.close)>(dlsym(handle, "viClose"));

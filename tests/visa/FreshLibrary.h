@@ -14,6 +14,7 @@
 
 struct VisaEntryPoints {
     decltype(&viOpenDefaultRM) openDefaultRM = nullptr;
+    decltype(&viFindRsrc) findRsrc = nullptr;
     decltype(&viOpen) open = nullptr;
     decltype(&viWrite) write = nullptr;
     decltype(&viClose) close = nullptr;
@@ -25,8 +26,9 @@ struct ChildOutcome {
     std::string standardError;
 };
 
-// `body` runs in the child with the library loaded and returns its exit
-// code; the library is unloaded after it (so the state dump runs).
+// The child runs on the built-in bench unless `environment` names another
+// VISA_SIM_BENCH; a name given an empty value is unset. `body` runs in the child with the library loaded and returns
+// its exit code; the library is unloaded after it (so the state dump runs).
 ChildOutcome RunWithFreshLibrary(const std::vector<std::pair<std::string, std::string>>& environment,
                                  const std::function<int(const VisaEntryPoints&)>& body,
                                  std::chrono::milliseconds limit = std::chrono::seconds(10));

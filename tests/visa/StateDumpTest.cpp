@@ -54,7 +54,7 @@ TEST(StateDump, WrittenAtUnload)
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     const std::string path = dir + "/state.yaml";
     setenv("VISA_SIM_STATE", path.c_str(), 1);
-    unsetenv("VISA_SIM_BENCH");  // the built-in bench
+    setenv("VISA_SIM_BENCH", "builtin", 1);
     {
         VisaLibrary visa;
         ASSERT_TRUE(visa.Loaded()) << dlerror();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 #include <thread>
 
 namespace visasim {
@@ -19,6 +20,9 @@ namespace {
 // Nothing arrives by itself on the simulated bench, so an infinite time-out
 // would never end: it waits this long instead and then times out.
 constexpr ViUInt32 kInfiniteWaitMs = 10000;
+
+// The value of VISA_SIM_BENCH that asks for the built-in bench.
+constexpr std::string_view kBuiltinBench = "builtin";
 
 }  // namespace
 
@@ -42,9 +46,13 @@ bool Library::BenchReady()
 
 void Library::Load()
 {
+    // The simulated bench only when asked for: without it the library
+    // serves what is really there (LAN, GPIB boards), as any VISA does.
     const char* path = std::getenv("VISA_SIM_BENCH");
     Bench bench;
     if (!path || !*path) {
+        bench = Bench{};
+    } else if (std::string_view(path) == kBuiltinBench) {
         bench = DefaultBench();
     } else {
         try {
