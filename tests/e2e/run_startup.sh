@@ -38,7 +38,7 @@ done
 echo "e2e: no display and an unserved display both end with status 1 and one line"
 
 start_xvfb
-unset VISA_SIM_BENCH # the built-in bench: one R7316 at GPIB-VXI0::72::INSTR
+export VISA_SIM_BENCH=builtin # one R7316 at GPIB-VXI0::72::INSTR
 
 # Starts the program, waits for its window and keeps a screenshot; the
 # lamp's colour as "r,g,b" goes into $lamp.
