@@ -47,9 +47,13 @@ start_and_look() {
   shift
   start_program "$@"
   main=$(wait_window "CV R7316A") || fail "$name: no main window: $(cat "$ART/program.log")"
-  sleep 0.5
-  shot "$name"
-  lamp=$(panel_pixel "$name" "$main" "$LAMP_X" "$LAMP_Y")
+  # A loaded machine paints late: look until the lamp is lit either way.
+  for _ in $(seq 1 20); do
+    sleep 0.25
+    shot "$name"
+    lamp=$(panel_pixel "$name" "$main" "$LAMP_X" "$LAMP_Y")
+    [ "$lamp" != "64,64,64" ] && [ "$lamp" != "0,255,0" ] || break
+  done
 }
 exit_program() {
   system_menu "$main" x
