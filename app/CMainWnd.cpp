@@ -4,6 +4,7 @@
 
 #include "app/CSfpApp.h"
 #include "app/HelpFile.h"
+#include "framework/Placement.h"
 #include "framework/UserException.h"
 #include "framework/WindowStyles.h"
 #include "instr/ReportInstrError.h"
@@ -27,7 +28,9 @@ fw::Rect CentredFrameRect()
     const fw::Rect desk = fw::DesktopRect();
     const int left = (desk.Width() - CMainWnd::kWidth) / 2;
     const int top = (desk.Height() - CMainWnd::kHeight) / 2;
-    return {left, top, left + CMainWnd::kWidth, top + CMainWnd::kHeight};
+    // A small or scaled screen would put the title and menu bar above its
+    // top edge.
+    return fw::ClampToArea({left, top, left + CMainWnd::kWidth, top + CMainWnd::kHeight}, fw::AvailableDesktopRect());
 }
 
 using Handler = void (CMainWnd::*)();

@@ -1,5 +1,6 @@
-// The help window: owned by the main window (it stays with it and goes
-// with it) and opened at the index, the top of the page, every time.
+// The help window: a window of its own beside the main window (never kept
+// above it), gone when the main window goes, and opened at the index, the
+// top of the page, every time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,12 +65,13 @@ protected:
     Desktop ui;
 };
 
-TEST_F(HelpWindow, IsAWindowOfItsOwnOwnedByTheMainWindow)
+TEST_F(HelpWindow, IsAWindowOfItsOwnThatGoesWithTheMainWindow)
 {
     ui.ShowHelpIndex("panel.hlp");
     QTextBrowser* help = ui.HelpWindow();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->parentWidget(), owner->Widget());
+    // No child of the main window: a window manager would keep it above.
+    EXPECT_EQ(help->parentWidget(), nullptr);
     EXPECT_TRUE(help->isWindow());
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle().toStdString(), "CV R7316 SFP Help");
@@ -122,11 +124,15 @@ TEST_F(HelpWindow, WithoutAnOwnerItStandsAlone)
     ui.ShowHelpIndex("panel.hlp");
     ASSERT_NE(ui.HelpWindow(), nullptr);
     EXPECT_EQ(ui.HelpWindow()->parentWidget(), nullptr);
-    // A later owner gets a window of its own.
+    QPointer<QTextBrowser> ownerless(ui.HelpWindow());
+    // A later owner gets a window of its own, which goes with it.
     ui.SetOwner(owner->Widget());
     ui.ShowHelpIndex("panel.hlp");
-    ASSERT_NE(ui.HelpWindow(), nullptr);
-    EXPECT_EQ(ui.HelpWindow()->parentWidget(), owner->Widget());
+    EXPECT_TRUE(ownerless.isNull());
+    QPointer<QTextBrowser> owned(ui.HelpWindow());
+    ASSERT_FALSE(owned.isNull());
+    owner.reset();
+    EXPECT_TRUE(owned.isNull());
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
+#include "framework/Placement.h"
 #include "framework/WindowStyles.h"
 
 namespace fw {
@@ -135,6 +137,16 @@ void CFrameWnd::FitClientTo(int clientWidth, int clientHeight)
         w->setFixedSize(cx, cy);
     else
         w->resize(cx, cy);
+    // Grown around a panel, the frame stays on the screen's usable area.
+    if (const QScreen* screen = w->screen()) {
+        const QRect avail = screen->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        const Rect placed =
+            ClampToArea({frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
+                        {avail.left(), avail.top(), avail.left() + avail.width(), avail.top() + avail.height()});
+        if (placed.left != frame.left() || placed.top != frame.top())
+            w->move(w->pos() + QPoint(placed.left - frame.left(), placed.top - frame.top()));
+    }
 }
 
 std::string CFrameWnd::GetWindowText() const

@@ -9,54 +9,73 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include "Accessibility.h"
+#include "framework/Placement.h"
 
 namespace fw {
 
 namespace {
 
 // The help page: a document to read, which Escape closes as it closes a
-// dialog.
+// dialog. A window of its own, not the owner's child, so it is never kept
+// above the panel; it goes when its owner goes.
 class HelpBrowser final : public QTextBrowser {
 public:
-    explicit HelpBrowser(QWidget* owner) : QTextBrowser(owner)
+    explicit HelpBrowser(QWidget* owner) : m_owner(owner)
     {
         MarkAsDocument(*this);
         setFocusPolicy(Qt::StrongFocus);
+        if (owner)
+            new Guard(*owner, *this);
     }
+    QWidget* Owner() const { return m_owner.data(); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
             close();
-            if (parentWidget())
-                parentWidget()->window()->activateWindow();
+            if (m_owner)
+                m_owner->window()->activateWindow();
             return;
         }
         QTextBrowser::keyPressEvent(e);
     }
+
+private:
+    // A child of the owner, so it goes with it, and the help window with it
+    // (a window's own connections may be cut before it is deleted).
+    class Guard final : public QObject {
+    public:
+        Guard(QWidget& owner, QWidget& help) : QObject(&owner), m_help(&help) {}
+        ~Guard() override { delete m_help.data(); }
+
+    private:
+        QPointer<QWidget> m_help;
+    };
+
+    QPointer<QWidget> m_owner;
 };
 
-// Beside the main window, so the panel stays in sight: on its right when
-// the screen has room there, else on its left, else over it.
-QPoint BesideOwner(const QWidget& owner, QSize size)
+// Beside the main window, so the panel stays in sight: narrowed to the
+// room beside it where need be, else small where it covers the least.
+QRect BesideOwner(const QWidget& owner, QSize size)
 {
+    constexpr Size kLeast{280, 240};
     const QRect frame = owner.frameGeometry();
     const QScreen* screen = owner.screen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    constexpr int kGap = 8;
-    const int top = std::clamp(frame.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height()));
-    if (frame.right() + 1 + kGap + size.width() <= avail.right() + 1)
-        return {frame.right() + 1 + kGap, top};
-    if (frame.left() - kGap - size.width() >= avail.left())
-        return {frame.left() - kGap - size.width(), top};
-    return {std::max(avail.left(), frame.center().x() - size.width() / 2), top};
+    const auto rect = [](const QRect& r) {
+        return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    };
+    const Rect at = PlaceBeside(rect(frame), {size.width(), size.height()}, kLeast, rect(avail));
+    return {at.left, at.top, at.Width(), at.Height()};
 }
 
 // Ctrl+C copies the box's text and detail, so a failure can be pasted
@@ -83,8 +102,7 @@ QtUserInterface::QtUserInterface(std::string caption) : m_caption(std::move(capt
 
 QtUserInterface::~QtUserInterface()
 {
-    if (m_help && !m_help->parentWidget())
-        delete m_help.data();
+    delete m_help.data();
 }
 
 void QtUserInterface::MessageBox(const std::string& text)
@@ -132,18 +150,17 @@ void QtUserInterface::ShowHelpIndex(const std::string& helpFile)
         return;
     }
     // A window made for an earlier owner (or for none) is not this one's.
-    if (m_help && m_help->parentWidget() != m_owner.data()) {
+    if (m_help && static_cast<HelpBrowser*>(m_help.data())->Owner() != m_owner.data()) {
         delete m_help.data();
         m_help = nullptr;
     }
     if (!m_help) {
         m_help = new HelpBrowser(m_owner.data());
-        m_help->setWindowFlag(Qt::Window);
         m_help->setWindowTitle(QString::fromStdString(m_caption) + " Help");
         m_help->resize(560, 480);
         m_help->setOpenExternalLinks(false);
         if (m_owner)
-            m_help->move(BesideOwner(*m_owner->window(), m_help->size()));
+            m_help->setGeometry(BesideOwner(*m_owner->window(), m_help->size()));
     }
     // The index is the top of the page: every request goes back there,
     // wherever the reader had followed a link or scrolled to.

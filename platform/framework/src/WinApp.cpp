@@ -81,6 +81,15 @@ Rect DesktopRect()
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+Rect AvailableDesktopRect()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return DesktopRect();
+    const QRect g = screen->availableGeometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
 SystemColors CurrentSystemColors()
 {
     if (!QApplication::instance())

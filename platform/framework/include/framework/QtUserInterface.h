@@ -42,7 +42,7 @@ private:
     std::string m_caption;
     QPointer<QWidget> m_owner;
     std::filesystem::path m_helpFolder;
-    QPointer<QTextBrowser> m_help;  // a child window of the owner, or ours without one
+    QPointer<QTextBrowser> m_help;  // a window of its own; it goes when the owner it was made for goes
 };
 
 }  // namespace fw

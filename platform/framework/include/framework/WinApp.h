@@ -56,6 +56,8 @@ private:
 
 // The primary screen's rectangle.
 Rect DesktopRect();
+// The primary screen's area windows may use: the desktop without panels and docks.
+Rect AvailableDesktopRect();
 
 // The colour table with the system colours of the current desktop theme.
 COLORREF GetPanelColor(int index);
