@@ -55,6 +55,10 @@ foreach(page cvs7316 cvs7316-sim visa-bench-server)
 endforeach()
 install(FILES ${cvs_pkg_out}/cvs7316.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT panel)
 
+# The label, interlock and setup formats with example files.
+install(FILES docs/labels.md docs/setups.md DESTINATION ${cvs_doc_root}/cvs7316 COMPONENT panel)
+install(FILES docs/examples/rack.lbl docs/examples/rack.setup DESTINATION ${cvs_doc_root}/cvs7316/examples COMPONENT panel)
+
 # --- cvs7316-ctl, the card from a shell (in the cvs7316 package) --------------
 install(TARGETS cvs7316-ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT panel)
 configure_file(${cvs_pkg_src}/cvs7316-ctl.1.in ${cvs_pkg_out}/cvs7316-ctl.1 @ONLY)

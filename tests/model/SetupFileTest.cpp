@@ -12,6 +12,7 @@
 
 #include "ScratchDir.h"
 #include "model/AtomicFile.h"
+#include "model/ReadLabelFile.h"
 #include "model/SetupFile.h"
 
 namespace {
@@ -192,6 +193,30 @@ TEST(SetupFile, ReadsOnlyARegularFileOfBoundedSize)
     const SetupRead read = ReadSetupFile(good.string());
     ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read.setup.sections.at(0).closed, ChannelsOf({7}));
+}
+
+}  // namespace
+
+namespace {
+
+// The examples shipped under share/doc read as their comments say.
+TEST(ShippedExamples, ReadWithoutProblems)
+{
+    const std::filesystem::path examples = std::filesystem::path(CVS_SOURCE_DIR) / "docs/examples";
+    const SetupRead setup = ReadSetupFile((examples / "rack.setup").string());
+    ASSERT_TRUE(setup.Ok()) << setup.Message("rack.setup");
+    const SetupSection* section = FindSetupSection(setup.setup, "GPIB-VXI0::72::INSTR", 1);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->closed, ChannelsOf({0, 8, 12}));
+
+    ChannelLabelTable labels{};
+    SetDefaultLabels(labels);
+    const LabelFileInterlocks interlocks =
+        ReadLabelFile((examples / "rack.lbl").string(), "GPIB-VXI0::72::INSTR", labels);
+    EXPECT_TRUE(interlocks.problems.empty());
+    ASSERT_EQ(interlocks.groups.size(), 3u);
+    EXPECT_EQ(interlocks.groups[2].channels, ChannelsOf({8, 9}));
+    EXPECT_EQ(LabelText(labels[1].com), "Drain");
 }
 
 }  // namespace
