@@ -15,7 +15,7 @@ rm -f "$ART"/*.png "$ART"/state.yaml "$ART"/*.setup
 source "$HERE/lib.sh"
 
 start_xvfb
-unset VISA_SIM_BENCH  # the built-in bench: one R7316 at GPIB-VXI0::72::INSTR
+export VISA_SIM_BENCH=builtin # one R7316 at GPIB-VXI0::72::INSTR
 export VISA_SIM_STATE="$ART/state.yaml"
 SETUP="$ART/rack.setup"
 start_program /l "$HERE/setups.lbl"
