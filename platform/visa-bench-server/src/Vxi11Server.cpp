@@ -101,6 +101,8 @@ private:
             std::vector<char> record = m_reader.Take();
             if (abortChannel) {
                 m_server.Handle(*this, record);
+                if (broken)
+                    return false;
                 continue;
             }
             busy = true;
@@ -208,7 +210,10 @@ void Vxi11Server::Handle(Connection& connection, const std::vector<char>& record
     std::vector<char> wire;
     Answer(record, wire);
     t_connection = nullptr;
-    if (wire.empty() || !rpc::SendAll(connection.Fd(), wire.data(), wire.size(), Clock::now() + kReplySendTimeout))
+    // The abort channel is answered on the loop, which never waits for a
+    // client that does not read: what does not go at once ends it.
+    const auto deadline = Clock::now() + (connection.abortChannel ? milliseconds(0) : kReplySendTimeout);
+    if (wire.empty() || !rpc::SendAll(connection.Fd(), wire.data(), wire.size(), deadline))
         connection.broken = true;
 }
 
