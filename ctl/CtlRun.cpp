@@ -16,6 +16,7 @@
 #include "model/DefaultLabelFile.h"
 #include "model/Interlocks.h"
 #include "model/SetupFile.h"
+#include "res/Strings.h"
 #include "switching/SwitchService.h"
 
 namespace {
@@ -52,6 +53,7 @@ public:
 
 private:
     bool Discover();
+    bool CardAtResource(int card);
     bool CheckChannels();
     void RunCommand(CommandReport& report);
     void SwitchRelays(CommandReport& report, std::int32_t state);
@@ -169,6 +171,11 @@ bool Runner::Discover()
         Usage(m_o.resource ? "no card opened at " + m_conn.m_strAddress : std::string("no card found"));
         return false;
     }
+    // A resource opened directly has no card choice (the card number stays
+    // 1, as with the panel's /a); --card then names the card of the
+    // switchbox, which must be an R7316.
+    if (m_o.resource && m_o.card && !CardAtResource(*m_o.card))
+        return false;
     m_run.resource = m_instr->GetAddressText();
     m_run.cardNumber = m_instr->GetCardNumber();
     // --card names one of several; with one card found it may only name it.
@@ -178,6 +185,23 @@ bool Runner::Discover()
         return false;
     }
     m_run.list.push_back({1, m_run.resource, m_run.cardNumber});
+    return true;
+}
+
+bool Runner::CardAtResource(int card)
+{
+    std::string type;
+    try {
+        m_instr->QueryCardType(std::int16_t(card), type);
+    } catch (const fw::CUserException&) {
+        ReportInstrError(*m_instr, m_ui, m_instr->GetLastStatus());
+    }
+    if (!type.starts_with(res::LoadString(res::IDS_R7316_ID))) {
+        Usage("card " + std::to_string(card) + " of " + m_conn.m_strAddress + " is no R7316" +
+              (type.empty() ? std::string() : " (it answers \"" + type + "\")"));
+        return false;
+    }
+    m_conn.m_nCardNumber = std::int16_t(card);
     return true;
 }
 

@@ -24,7 +24,8 @@ Options:
   --resource TEXT  open this VISA resource directly, without a search (as /a)
   --labels FILE    the label file (default: cvr7316.lbl in the current folder)
   --reset          have the driver reset the card when it opens it (as /r)
-  --card N         which of several cards the search found (the N of list)
+  --card N         which of several cards the search found (the N of list);
+                   with --resource, card N of the switchbox there
   --verify         read the card back after every switch
   --timeout MS     the card's I/O time-out in milliseconds (default 2000)
   --json           print one JSON document instead of lines

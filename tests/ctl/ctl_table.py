@@ -130,6 +130,10 @@ CASES = [
          stderr=["there is no card 3 among the 2 cards"]),
     dict(name="switchbox_list", bench="box", args=["list"],
          stdout=["2 GPIB0::9::INSTR card 2", "5 GPIB0::9::INSTR card 5"]),
+    dict(name="switchbox_resource_card", bench="box", args=["--resource", "GPIB0::9::INSTR", "--card", "5", "close", "3"],
+         stdout=["503 Com  3 closed"], state={"GPIB0::9::INSTR card 2": [], "GPIB0::9::INSTR card 5": [503]}),
+    dict(name="switchbox_resource_not_a_card", bench="box", args=["--resource", "GPIB0::9::INSTR", "--card", "1", "read"],
+         exit=2, stderr=['card 1 of GPIB0::9::INSTR is no R7316 (it answers "OTHERCO,DMM100,0,1.0")']),
     dict(name="one_card_list", bench="one", args=["list"], stdout=["1 GPIB-VXI0::72::INSTR card 1"]),
     # No card, bad usage: status 2, nothing sent.
     dict(name="no_card", bench="none", args=["close", "3"], exit=2, stderr=["no card found"]),
