@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
 
 #include "framework/Button.h"
 #include "framework/Canvas.h"
@@ -137,6 +143,57 @@ TEST(ControlFont, FallsBackCleanlyWhenTheFamilyIsMissing)
     EXPECT_NE(none.family, "No Such Family 7316");
     EXPECT_GE(none.pixels, 6);
     EXPECT_LE(std::abs(none.units.x - fw::kBaseUnitX) + std::abs(none.units.y - fw::kBaseUnitY), 2);
+}
+
+struct MemoCase {
+    const char* name;
+    std::string text;
+    std::optional<int> pixels;
+};
+
+class RememberedChoice : public testing::TestWithParam<MemoCase> {};
+
+TEST_P(RememberedChoice, IsTakenOnlyForItsOwnKey)
+{
+    EXPECT_EQ(fw::RememberedPixels(GetParam().text, "font|a.ttf|17", 6, 20), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RememberedChoice,
+                         testing::Values(MemoCase{"written", fw::RememberedChoiceText("font|a.ttf|17", 11), 11},
+                                         MemoCase{"other_key", fw::RememberedChoiceText("font|a.ttf|18", 11), {}},
+                                         MemoCase{"key_prefix", "font|a.ttf|1\n11\n", {}},
+                                         MemoCase{"cut_short", "font|a.ttf|17\n1", {}},
+                                         MemoCase{"not_a_number", "font|a.ttf|17\nbig\n", {}},
+                                         MemoCase{"out_of_range", "font|a.ttf|17\n200\n", {}},
+                                         MemoCase{"empty", "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The first start measures and remembers; a later one takes the size the
+// memo names for the same font file unmeasured (shown here by a memo that
+// names another size), and a memo of another file is measured anew.
+TEST(ControlFont, RemembersItsChoiceForTheSameFontFile)
+{
+    t::EnsureApplication();
+    const std::filesystem::path memo =
+        std::filesystem::temp_directory_path() / ("control-font-memo-" + std::to_string(::getpid()));
+    std::filesystem::remove(memo);
+    const fw::ControlFontInfo measured = fw::ChooseControlFont({"DejaVu Sans"}, memo.string());
+    std::ifstream in(memo);
+    std::string key;
+    ASSERT_TRUE(std::getline(in, key));
+    EXPECT_NE(key.find("DejaVu"), std::string::npos) << key;
+    in.close();
+
+    std::ofstream(memo, std::ios::trunc) << fw::RememberedChoiceText(key, measured.pixels + 1);
+    EXPECT_EQ(fw::ChooseControlFont({"DejaVu Sans"}, memo.string()).pixels, measured.pixels + 1);
+
+    std::ofstream(memo, std::ios::trunc) << fw::RememberedChoiceText(key + "0", measured.pixels + 1);
+    EXPECT_EQ(fw::ChooseControlFont({"DejaVu Sans"}, memo.string()).pixels, measured.pixels);
+    std::ifstream again(memo);
+    std::string rewritten;
+    ASSERT_TRUE(std::getline(again, rewritten));
+    EXPECT_EQ(rewritten, key);
+    std::filesystem::remove(memo);
 }
 
 constexpr fw::ControlTemplate kOne[] = {{20, fw::ControlKind::OwnerDrawButton, 0, 0, 40, 40, "", 0}};

@@ -4,11 +4,23 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QVariant>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <tuple>
+
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "framework/ControlFontChoice.h"
 #include "framework/DialogUnits.h"
@@ -73,15 +85,87 @@ QFont BaseFont(const std::vector<std::string>& families)
     return f;
 }
 
-QFont Choose(const std::vector<std::string>& families, ControlFontInfo* info)
+struct PatternFree {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternFree>;
+
+// What a measurement depends on: this code's rule, Qt and its platform
+// plugin (their hinting), the family, and the font file fontconfig gives
+// for it with its modification time and size, so a font updated or
+// replaced is measured again. Empty when the file cannot be told.
+std::string FontFileKey(const QFont& base)
+{
+    const QByteArray family = base.family().toUtf8();
+    const Pattern pattern(FcPatternCreate());
+    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData())))
+        return {};
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* file = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
+        return {};
+    struct stat info {};
+    if (::stat(reinterpret_cast<const char*>(file), &info) != 0)
+        return {};
+    std::ostringstream key;
+    key << "control font 1|" << QT_VERSION_STR << '|' << QGuiApplication::platformName().toStdString() << '|'
+        << family.toStdString() << '|' << reinterpret_cast<const char*>(file) << '|' << info.st_mtim.tv_sec << '.'
+        << info.st_mtim.tv_nsec << '|' << info.st_size;
+    const std::string text = key.str();
+    return text.find('\n') == std::string::npos ? text : std::string();
+}
+
+std::string ReadMemo(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text(4096, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    return text;
+}
+
+// Into a new file renamed over the old one, so a reader never sees half a
+// memo; a memo that cannot be written is simply not kept.
+void WriteMemo(const std::string& path, const std::string& text)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return;
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0)
+        ::unlink(temporary.c_str());
+}
+
+std::string MemoPath()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? std::string() : cache.toStdString() + "/cvs7316/control-font";
+}
+
+QFont Choose(const std::vector<std::string>& families, const std::string& memoFile, ControlFontInfo* info)
 {
     const QFont base = BaseFont(families);
-    // Each size measured loads the font anew, the dearest step of start-up:
-    // only the sizes that can still win are measured.
-    const FontSizeMeasure best =
-        ClosestToBaseUnitsMeasuring(kSmallestPixels, kLargestPixels, kFirstGuessPixels, [&](int px) {
-            return Measure(base, px);
-        }).value_or(FontSizeMeasure{11, 0, 13});
+    const std::string key = memoFile.empty() ? std::string() : FontFileKey(base);
+    const std::optional<int> remembered =
+        key.empty() ? std::nullopt : RememberedPixels(ReadMemo(memoFile), key, kSmallestPixels, kLargestPixels);
+    FontSizeMeasure best;
+    if (remembered) {
+        best = info ? Measure(base, *remembered) : FontSizeMeasure{*remembered, 0, 0};
+    } else {
+        // Each size measured loads the font anew, the dearest step of
+        // start-up: only the sizes that can still win are measured.
+        best = ClosestToBaseUnitsMeasuring(kSmallestPixels, kLargestPixels, kFirstGuessPixels, [&](int px) {
+                   return Measure(base, px);
+               }).value_or(FontSizeMeasure{11, 0, 13});
+        if (!key.empty())
+            WriteMemo(memoFile, RememberedChoiceText(key, best.pixels));
+    }
     const QFont chosen = AtPixels(base, best.pixels);
     if (info)
         *info = {QFontInfo(chosen).family().toStdString(), best.pixels, BaseUnitsOf(best.lettersWidth, best.height)};
@@ -89,6 +173,25 @@ QFont Choose(const std::vector<std::string>& families, ControlFontInfo* info)
 }
 
 }  // namespace
+
+std::string RememberedChoiceText(const std::string& key, int pixels)
+{
+    return key + "\n" + std::to_string(pixels) + "\n";
+}
+
+std::optional<int> RememberedPixels(const std::string& text, const std::string& key, int smallest, int largest)
+{
+    const std::string head = key + "\n";
+    if (key.empty() || text.size() <= head.size() || text.compare(0, head.size(), head) != 0 || text.back() != '\n')
+        return std::nullopt;
+    const char* first = text.data() + head.size();
+    const char* last = text.data() + text.size() - 1;
+    int pixels = 0;
+    const auto [end, error] = std::from_chars(first, last, pixels);
+    if (error != std::errc() || end != last || pixels < smallest || pixels > largest)
+        return std::nullopt;
+    return pixels;
+}
 
 std::optional<FontSizeMeasure> ClosestToBaseUnits(std::span<const FontSizeMeasure> sizes)
 {
@@ -138,10 +241,10 @@ LineMetrics LineMetricsOf(const QFont& font)
     return {ascent, ascent + int(std::ceil(fm.descent()))};
 }
 
-ControlFontInfo ChooseControlFont(const std::vector<std::string>& families)
+ControlFontInfo ChooseControlFont(const std::vector<std::string>& families, const std::string& memoFile)
 {
     ControlFontInfo info;
-    Choose(families, &info);
+    Choose(families, memoFile, &info);
     return info;
 }
 
@@ -155,14 +258,15 @@ ControlFontInfo CurrentControlFont()
 QFont ControlFont()
 {
     // Measuring takes a while and the installed fonts do not change while
-    // the program runs: the application keeps the choice.
+    // the program runs: the application keeps the choice, and the user's
+    // cache keeps it from one start to the next.
     QCoreApplication* app = QCoreApplication::instance();
     if (app) {
         const QVariant kept = app->property(kCacheProperty);
         if (kept.canConvert<QFont>())
             return kept.value<QFont>();
     }
-    const QFont chosen = Choose(kPreferredFamilies, nullptr);
+    const QFont chosen = Choose(kPreferredFamilies, MemoPath(), nullptr);
     if (app)
         app->setProperty(kCacheProperty, chosen);
     return chosen;

@@ -41,6 +41,14 @@ std::optional<FontSizeMeasure> ClosestToBaseUnits(std::span<const FontSizeMeasur
 std::optional<FontSizeMeasure> ClosestToBaseUnitsMeasuring(int smallest, int largest, int first,
                                                            const std::function<FontSizeMeasure(int)>& measure);
 
+// A choice measured once is remembered in a small file, under a key that
+// names everything the measurement depends on (the font file and its
+// modification time among them): one line with the key, one with the size.
+std::string RememberedChoiceText(const std::string& key, int pixels);
+// The size remembered in `text` for `key`; none when the text is of another
+// key, damaged, or names a size outside smallest-largest.
+std::optional<int> RememberedPixels(const std::string& text, const std::string& key, int smallest, int largest);
+
 struct ControlFontInfo {
     std::string family;  // as the font system resolved it
     int pixels = 0;
@@ -48,8 +56,10 @@ struct ControlFontInfo {
 };
 
 // The first family of the list the font system has, at its best size; the
-// default sans-serif font when it has none of them.
-ControlFontInfo ChooseControlFont(const std::vector<std::string>& families);
+// default sans-serif font when it has none of them. With a memo file, a
+// size remembered there for the same font file is taken unmeasured, and a
+// size measured is remembered.
+ControlFontInfo ChooseControlFont(const std::vector<std::string>& families, const std::string& memoFile = {});
 // The program's control font (chosen once per application).
 ControlFontInfo CurrentControlFont();
 
