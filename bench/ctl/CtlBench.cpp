@@ -59,8 +59,8 @@ double Median(std::vector<double> v)
 
 void CtlReadAgainstVersionAndReadBack(benchmark::State& state)
 {
-    // The built-in bench: no bench file, no state dump.
-    unsetenv("VISA_SIM_BENCH");
+    // The built-in bench, no state dump.
+    setenv("VISA_SIM_BENCH", "builtin", 1);
     unsetenv("VISA_SIM_STATE");
     NullUserInterface ui;
     ConnectionInfo conn;

@@ -32,7 +32,7 @@ echo "driver: the panel under $prefix loaded $loaded and came up live"
 
 # cvs7316-ctl beside it finds the same driver the same way.
 ctl_log=$CVS_WORK/driver-found-ctl$(echo "$prefix" | tr / _).log
-env -u VISA_SIM_BENCH LD_LIBRARY_PATH="$prefix/$libdir/cvs7316/sim" "$prefix/bin/cvs7316-ctl" --debug read 0 \
+env VISA_SIM_BENCH=builtin LD_LIBRARY_PATH="$prefix/$libdir/cvs7316/sim" "$prefix/bin/cvs7316-ctl" --debug read 0 \
   >"$ctl_log.out" 2>"$ctl_log" || { cat "$ctl_log" >&2; echo "driver: cvs7316-ctl under $prefix failed" >&2; exit 1; }
 loaded=$(sed -n 's/^.*loaded cvr7316_32\.so from //p' "$ctl_log")
 [ "$loaded" = "$want_driver" ] || { cat "$ctl_log" >&2; echo "driver: cvs7316-ctl loaded '${loaded:-nowhere}'" >&2; exit 1; }
