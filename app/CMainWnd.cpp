@@ -59,7 +59,11 @@ CMainWnd::CMainWnd(CSfpApp& app)
                              [this] { m_app.RepaintShownPanel(); }),
       m_setups(app.Ui(), m_follower)
 {
-    m_app.m_history.SetOnChange([this] { RefreshHistorySoon(); });
+    m_app.m_history.SetOnChange([this] {
+        RefreshHistorySoon();
+        if (m_app.m_history.At(0).action == HistoryAction::Outside)
+            m_follower.MarkOutsideChanges();
+    });
     Create(res::LoadString(res::IDS_MAIN_TITLE), kFrameStyle, CentredFrameRect(), &res::MainMenu());
 }
 

@@ -61,8 +61,6 @@ void CardFollower::Tick()
     if (readBack == ReadBack::Failed)
         m_on = false;  // told once; the relays are drawn unknown
     Schedule();
-    if (panel.m_changedOutside.any())
-        m_marks.Start(kMarkMs);
     // Idle ticks draw nothing.
     if (panel.m_nState != before || panel.m_check != looksBefore)
         m_repaint();

@@ -31,6 +31,9 @@ public:
 
     // One read-back, as the timer runs it.
     void Tick();
+    // A read-back (any, following or not) found relays switched outside
+    // the panel: their marks end kMarkMs from now.
+    void MarkOutsideChanges() { m_marks.Start(kMarkMs); }
 
 private:
     void Schedule();

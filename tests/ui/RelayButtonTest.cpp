@@ -575,3 +575,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A relay another program switched, seen by a read-back: framed in blue
+// and told so, until the mark is cleared.
+TEST_F(RelayButtonOnScreen, SwitchedOutsideThePanelIsFramedBlue)
+{
+    Show(0);
+    world.switching.ReadRelays();  // the card confirms relay 0 open
+    world.instr.closed[0] = true;  // someone else closes it
+    world.switching.ReadRelays();
+    button->SetRelayState(world.panel.m_nState[0]);
+    button->ShowCheck(world.panel.m_check[0]);
+    button->RedrawNow();
+    EXPECT_EQ(button->m_look, RelayLook::Outside);
+    EXPECT_EQ(button->GetToolTipText(), "Switched outside the panel");
+    const auto img = fw::testing::ControlImage(*button);
+    EXPECT_EQ(img.Pixel(0, 30), fw::RGB(0, 96, 255));
+    EXPECT_EQ(img.Pixel(110, 30), fw::RGB(0, 96, 255));
+    EXPECT_EQ(img.Pixel(Centre(button->m_rcNo).x, Centre(button->m_rcNo).y), fw::RGB(255, 255, 0));
+    world.panel.ClearOutsideMarks();
+    button->ShowCheck(world.panel.m_check[0]);
+    button->RedrawNow();
+    EXPECT_EQ(fw::testing::ControlImage(*button).Pixel(0, 30), fw::GetPanelColor(fw::kButtonShadow));
+}
+
+// A click the interlocks refuse sends nothing, says why, and leaves the arm
+// where the card has it; the tooltip names the partner.
+TEST_F(RelayButtonOnScreen, RefusedClickSendsNothingAndKeepsTheArm)
+{
+    world.panel.m_interlocks.groups = {{ChannelsOf({0, 1}), 1}};
+    world.switching.SwitchRelay(1, 1);
+    world.instr.calls.clear();
+    Show(0);
+    button->SetInterlockTip(InterlockTip(world.panel.m_interlocks.groups, 0, 1, world.panel.m_labels));
+    button->ShowCheck(world.panel.m_check[0]);
+    EXPECT_EQ(button->GetToolTipText(), "Interlocked with 101 Com  1");
+    fw::testing::Click(*button, Centre(button->m_rcNo));
+    EXPECT_TRUE(world.instr.calls.empty());
+    EXPECT_EQ(world.ui.messages, std::vector<std::string>{"Relay 100 Com  0 is not closed: it is interlocked with "
+                                                          "relay 101 Com  1, which is closed."});
+    EXPECT_EQ(button->m_nRelayState, 0);
+    const auto img = fw::testing::ControlImage(*button);
+    EXPECT_EQ(img.Pixel(Centre(button->m_rcNc).x, Centre(button->m_rcNc).y), fw::RGB(255, 255, 0));
+    EXPECT_EQ(img.Pixel(Centre(button->m_rcNo).x, Centre(button->m_rcNo).y), fw::RGB(0, 0, 255));
+}
+
+}  // namespace
