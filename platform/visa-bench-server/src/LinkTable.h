@@ -3,6 +3,7 @@
 // one link, and a link that does not hold it may not use a locked device.
 #pragma once
 
+#include "sim/MessageExchange.h"
 #include "sim/SimDevice.h"
 
 #include <atomic>
@@ -20,7 +21,7 @@ namespace benchserver {
 
 struct Link {
     Link(long i, int c, std::string name, std::shared_ptr<visasim::SimDevice> d, std::uint32_t f)
-        : id(i), connection(c), from(f), deviceName(std::move(name)), device(std::move(d))
+        : id(i), connection(c), from(f), deviceName(std::move(name)), device(std::move(d)), exchange(device)
     {
     }
 
@@ -29,11 +30,10 @@ struct Link {
     const std::uint32_t from;  // its client's address, network order
     const std::string deviceName;
     const std::shared_ptr<visasim::SimDevice> device;
-    std::atomic<bool> aborted{false};  // set by device_abort, taken by the operation it stops
+    std::atomic<bool> aborted{false};   // set by device_abort, taken by the operation it stops
+    visasim::MessageExchange exchange;  // the client's conversation with the device, as in-process
 
-    std::mutex mutex;     // guards everything below
-    std::string input;    // bytes of a message whose END has not come
-    std::string pending;  // reply bytes not read yet
+    std::mutex mutex;  // guards everything below
     bool srqEnabled = false;
     std::string srqHandle;
 };

@@ -39,16 +39,14 @@ public:
     }
 
     // A reply that came after its write.
-    bool Resume() override
-    {
-        if (auto late = m_device->AwaitLateReply(Clock::now()))
-            return Send(*late);
-        return true;
-    }
+    bool Resume() override { return !m_exchange.Deliver(m_reply) || Send(m_reply); }
 
 private:
     // Runs every whole line; only the bytes from `from` on are new, so only
-    // they are searched for the line feed.
+    // they are searched for the line feed. Each line is one message to the
+    // exchange (shared with the library's in-process sessions); its reply
+    // goes back at once. A stream has no reads to count, so each reply
+    // delivered counts as one for the bench's read faults.
     bool TakeLines(std::size_t from)
     {
         std::size_t start = 0;
@@ -60,8 +58,10 @@ private:
             if (m_dropping) {
                 m_dropping = false;  // the end of a line that was too long
             } else {
-                const auto result = m_device->Write(std::string_view(m_input).substr(start, end - start));
-                if (!result.timedOut && !result.reply.empty() && !Send(result.reply))
+                // A message the device does not take costs the client its
+                // time-out; the server has none of its own and goes on.
+                m_exchange.Write(std::string_view(m_input).substr(start, end - start), true, Clock::now());
+                if (m_exchange.Deliver(m_reply) && !Send(m_reply))
                     return false;
             }
             start = from = end;
@@ -83,6 +83,8 @@ private:
     }
 
     const std::shared_ptr<visasim::SimDevice> m_device;
+    visasim::MessageExchange m_exchange{m_device};
+    std::string m_reply;  // the one being sent
     Log& m_log;
     const std::size_t m_maxLine;
     std::string m_input;

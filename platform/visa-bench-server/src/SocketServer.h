@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "ServerLimits.h"
 #include "lan/Net.h"
+#include "sim/MessageExchange.h"
 
 #include <memory>
 #include <string>

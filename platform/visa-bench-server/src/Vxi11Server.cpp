@@ -34,21 +34,12 @@ constexpr milliseconds kTick{100};
 constexpr milliseconds kInterruptConnectTimeout{500};
 constexpr milliseconds kInterruptSendTimeout{500};
 constexpr milliseconds kReplySendTimeout{2000};
-constexpr std::uint8_t kMessageAvailable = 0x10;
 constexpr int kCoreTag = 0;
 constexpr int kAbortTag = 1;
 
 milliseconds Ms(unsigned long value)
 {
     return milliseconds(static_cast<long long>(value));
-}
-
-char* CopyOut(std::string_view bytes)
-{
-    char* out = static_cast<char*>(std::malloc(bytes.size() ? bytes.size() : 1));
-    if (out)
-        std::memcpy(out, bytes.data(), bytes.size());
-    return out;
 }
 
 }  // namespace
@@ -235,14 +226,17 @@ std::shared_ptr<Link> Vxi11Server::Begin(long lid)
     return link;
 }
 
-bool Vxi11Server::Wait(Link& link, Clock::time_point deadline)
+visasim::MessageExchange::Aborted Vxi11Server::AbortOf(Link& link)
 {
-    while (Clock::now() < deadline) {
-        if (link.aborted.exchange(false) || m_stop)
-            return false;
-        std::this_thread::sleep_for(std::min<Clock::duration>(deadline - Clock::now(), milliseconds(20)));
-    }
-    return true;
+    return [this, &link] { return link.aborted.exchange(false) || m_stop; };
+}
+
+long Vxi11Server::ErrorOf(visasim::MessageExchange::Outcome outcome)
+{
+    using Outcome = visasim::MessageExchange::Outcome;
+    return outcome == Outcome::TimedOut  ? vxi11::kIoTimeout
+           : outcome == Outcome::Aborted ? vxi11::kAbort
+                                         : vxi11::kNoError;
 }
 
 void Vxi11Server::CreateLink(const Create_LinkParms& in, Create_LinkResp& out)
@@ -274,6 +268,9 @@ void Vxi11Server::CreateLink(const Create_LinkParms& in, Create_LinkResp& out)
                device->Config().name.Canonical() + ")" + (in.lockDevice ? ", locked" : ""));
 }
 
+// The procedures below only translate: the exchange (shared with the
+// library's in-process sessions) collects the message, keeps the reply and
+// applies the bench's faults.
 void Vxi11Server::DeviceWrite(const Device_WriteParms& in, Device_WriteResp& out)
 {
     out = {};
@@ -284,26 +281,11 @@ void Vxi11Server::DeviceWrite(const Device_WriteParms& in, Device_WriteResp& out
     }
     if ((out.error = m_links.Access(*link, in.flags & vxi11::kWaitLock, Ms(in.lock_timeout))) != vxi11::kNoError)
         return;
-    std::string message;
-    {
-        std::lock_guard lock(link->mutex);
-        link->input.append(in.data.data_val, in.data.data_len);
-        if (!(in.flags & vxi11::kEnd)) {
-            out.size = in.data.data_len;
-            return;
-        }
-        message.swap(link->input);
-    }
-    visasim::SimDevice::WriteResult result = link->device->Write(message);
-    if (result.timedOut) {
-        out.error = Wait(*link, Clock::now() + Ms(in.io_timeout)) ? vxi11::kIoTimeout : vxi11::kAbort;
-        return;
-    }
-    {
-        std::lock_guard lock(link->mutex);
-        link->pending = std::move(result.reply);  // a new message drops an answer nobody read
-    }
-    out.size = in.data.data_len;
+    const std::string_view bytes(in.data.data_val, in.data.data_len);
+    const auto outcome =
+        link->exchange.Write(bytes, in.flags & vxi11::kEnd, Clock::now() + Ms(in.io_timeout), AbortOf(*link));
+    if ((out.error = ErrorOf(outcome)) == vxi11::kNoError)
+        out.size = in.data.data_len;
 }
 
 void Vxi11Server::DeviceRead(const Device_ReadParms& in, Device_ReadResp& out)
@@ -316,54 +298,30 @@ void Vxi11Server::DeviceRead(const Device_ReadParms& in, Device_ReadResp& out)
     }
     if ((out.error = m_links.Access(*link, in.flags & vxi11::kWaitLock, Ms(in.lock_timeout))) != vxi11::kNoError)
         return;
-    const auto deadline = Clock::now() + Ms(in.io_timeout);
-    if (link->device->ReadTimesOut()) {
-        {
-            std::lock_guard lock(link->mutex);
-            link->pending.clear();  // the reply is lost with the time-out
-        }
-        out.error = Wait(*link, deadline) ? vxi11::kIoTimeout : vxi11::kAbort;
+    visasim::MessageExchange::ReadSetup setup;
+    if (in.flags & vxi11::kTermCharSet)
+        setup.termChar = in.termChar;
+    // The client's count is only a bound: no more than one reply size is
+    // reserved for it. The exchange reads straight into the reply's buffer,
+    // the one copy.
+    const std::size_t room = std::min<std::size_t>(in.requestSize, kMaxReceiveSize);
+    char* data = static_cast<char*>(std::malloc(room ? room : 1));
+    if (!data) {
+        out.error = vxi11::kOutOfResources;
         return;
     }
-    for (;;) {
-        {
-            std::lock_guard lock(link->mutex);
-            if (!link->pending.empty())
-                break;
-        }
-        // Only a slow reply can still come; look for it in short slices,
-        // so an abort is seen.
-        const auto slice = std::min(deadline, Clock::now() + milliseconds(20));
-        if (auto late = link->device->AwaitLateReply(slice)) {
-            std::lock_guard lock(link->mutex);
-            link->pending = std::move(*late);
-            continue;
-        }
-        if (link->aborted.exchange(false) || m_stop) {
-            out.error = vxi11::kAbort;
-            return;
-        }
-        if (Clock::now() >= deadline) {
-            out.error = vxi11::kIoTimeout;
-            return;
-        }
-    }
-    std::lock_guard lock(link->mutex);
-    std::size_t n = std::min<std::size_t>(in.requestSize, link->pending.size());
-    if (in.flags & vxi11::kTermCharSet) {
-        const auto term = link->pending.find(in.termChar);
-        if (term != std::string::npos && term < n) {
-            n = term + 1;
-            out.reason |= vxi11::kReasonTermChar;
-        }
-    }
-    out.data.data_val = CopyOut(std::string_view(link->pending).substr(0, n));  // the one copy
-    out.data.data_len = static_cast<u_int>(n);
-    link->pending.erase(0, n);
-    if (link->pending.empty())
-        out.reason |= vxi11::kReasonEnd;
-    else if (!(out.reason & vxi11::kReasonTermChar))
-        out.reason |= vxi11::kReasonRequestCount;
+    std::size_t got = 0;
+    const auto outcome = link->exchange.Read(data, room, setup, Clock::now() + Ms(in.io_timeout), got, AbortOf(*link));
+    using Outcome = visasim::MessageExchange::Outcome;
+    if (outcome == Outcome::Done)
+        out.reason = vxi11::kReasonEnd;
+    else if (outcome == Outcome::TermChar)
+        out.reason = vxi11::kReasonTermChar;
+    else if (outcome == Outcome::Count && got == in.requestSize)
+        out.reason = vxi11::kReasonRequestCount;
+    out.error = ErrorOf(outcome);
+    out.data.data_val = data;
+    out.data.data_len = static_cast<u_int>(got);
 }
 
 void Vxi11Server::ReadStb(const Device_GenericParms& in, Device_ReadStbResp& out)
@@ -376,11 +334,7 @@ void Vxi11Server::ReadStb(const Device_GenericParms& in, Device_ReadStbResp& out
     }
     if ((out.error = m_links.Access(*link, in.flags & vxi11::kWaitLock, Ms(in.lock_timeout))) != vxi11::kNoError)
         return;
-    std::uint8_t stb = link->device->StatusByte(true);
-    std::lock_guard lock(link->mutex);
-    if (!link->pending.empty())
-        stb |= kMessageAvailable;
-    out.stb = stb;
+    out.stb = link->exchange.StatusByte();
 }
 
 long Vxi11Server::Trigger(const Device_GenericParms& in)
@@ -390,9 +344,7 @@ long Vxi11Server::Trigger(const Device_GenericParms& in)
         return vxi11::kInvalidLinkId;
     if (const long error = m_links.Access(*link, in.flags & vxi11::kWaitLock, Ms(in.lock_timeout)))
         return error;
-    // A group execute trigger reaches the instrument as the common command
-    // does; it answers nothing, so an unread reply stays.
-    link->device->Write("*TRG");
+    link->exchange.Trigger();
     return vxi11::kNoError;
 }
 
@@ -403,12 +355,7 @@ long Vxi11Server::Clear(const Device_GenericParms& in)
         return vxi11::kInvalidLinkId;
     if (const long error = m_links.Access(*link, in.flags & vxi11::kWaitLock, Ms(in.lock_timeout)))
         return error;
-    {
-        std::lock_guard lock(link->mutex);
-        link->input.clear();
-        link->pending.clear();
-    }
-    link->device->Clear();
+    link->exchange.Clear();
     return vxi11::kNoError;
 }
 
@@ -457,11 +404,9 @@ long Vxi11Server::CheckMessageSize(const Device_WriteParms& in)
     auto link = Begin(in.lid);
     if (!link)
         return vxi11::kNoError;  // the write itself says why not
-    std::lock_guard lock(link->mutex);
-    if (link->input.size() + in.data.data_len <= m_limits.maxMessage)
+    if (link->exchange.Unsent() + in.data.data_len <= m_limits.maxMessage)
         return vxi11::kNoError;
-    link->input.clear();
-    link->input.shrink_to_fit();
+    link->exchange.DiscardOutput();
     m_log.Line("link " + std::to_string(link->id) + ": a message longer than " + std::to_string(m_limits.maxMessage) +
                " bytes, dropped");
     return vxi11::kOutOfResources;

@@ -76,8 +76,9 @@ private:
     // The link `lid` when it exists and belongs to the calling connection,
     // with the abort of an earlier call forgotten.
     std::shared_ptr<Link> Begin(long lid);
-    // Waits until `deadline` unless the link is aborted first: false then.
-    bool Wait(Link& link, std::chrono::steady_clock::time_point deadline);
+    // What ends a wait of the link early: its abort, or the server stopping.
+    visasim::MessageExchange::Aborted AbortOf(Link& link);
+    static long ErrorOf(visasim::MessageExchange::Outcome outcome);
 
     const DeviceDirectory& m_devices;
     Log& m_log;

@@ -146,6 +146,7 @@ extern "C" {
 #define VI_ATTR_RSRC_MANF_NAME 0xBFFF0174u      /* ViString */
 #define VI_ATTR_RSRC_MANF_ID 0x3FFF0175u        /* ViUInt16 */
 #define VI_ATTR_INTF_NUM 0x3FFF0176u            /* ViUInt16 */
+#define VI_ATTR_TRIG_ID 0x3FFF0177u             /* ViInt16 */
 #define VI_ATTR_TCPIP_ADDR 0xBFFF0195u          /* ViString */
 #define VI_ATTR_TCPIP_HOSTNAME 0xBFFF0196u      /* ViString */
 #define VI_ATTR_TCPIP_PORT 0x3FFF0197u          /* ViUInt16 */
@@ -179,6 +180,7 @@ extern "C" {
 
 /* Triggers */
 #define VI_TRIG_PROT_DEFAULT 0
+#define VI_TRIG_SW (-1)
 
 /* Block moves: data widths */
 #define VI_WIDTH_8 1

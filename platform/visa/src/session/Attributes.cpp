@@ -114,6 +114,8 @@ ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
             return Put<ViUInt16>(out, s.ioProtocol);
         case VI_ATTR_FILE_APPEND_EN:
             return Put<ViBoolean>(out, s.fileAppend);
+        case VI_ATTR_TRIG_ID:
+            return Put<ViInt16>(out, s.triggerId);
         case VI_ATTR_WR_BUF_OPER_MODE:
             return Put<ViUInt16>(out, s.writeBufferMode);
         case VI_ATTR_RD_BUF_OPER_MODE:
@@ -261,6 +263,11 @@ ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
             if (!message)
                 break;
             return SetBoolean(s.fileAppend, value);
+        case VI_ATTR_TRIG_ID:
+            if (!message)
+                break;
+            // No trigger lines here: a software trigger (viAssertTrigger) only.
+            return static_cast<ViInt16>(value) == VI_TRIG_SW ? VI_SUCCESS : VI_ERROR_NSUP_ATTR_STATE;
         case VI_ATTR_SRC_INCREMENT:
         case VI_ATTR_DEST_INCREMENT:
             if (!link.HasRegisters())

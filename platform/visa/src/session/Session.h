@@ -70,7 +70,8 @@ struct Session {
     bool sendEnd = true;
     bool suppressEnd = false;
     ViUInt16 ioProtocol = VI_PROT_NORMAL;
-    bool fileAppend = false;  // viReadToFile appends instead of replacing
+    ViInt16 triggerId = VI_TRIG_SW;  // viAssertTrigger's line: software only
+    bool fileAppend = false;         // viReadToFile appends instead of replacing
     std::optional<MappedWindow> window;
     std::optional<ViUInt32> wordSerialResponse;  // viVxiCommandQuery's, until read
     ViInt32 sourceIncrement = 1;                 // block moves: 1 from register to register, 0 one register (a FIFO)

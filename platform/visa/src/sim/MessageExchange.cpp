@@ -3,6 +3,7 @@
 #include "sim/ScpiParser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace visasim {
@@ -87,10 +88,10 @@ MessageExchange::Outcome MessageExchange::Flush(Clock::time_point deadline, cons
 void MessageExchange::TakeLocked(std::size_t n)
 {
     m_reply.erase(0, n);
+    while (!m_ends.empty() && m_ends.front() <= n)
+        m_ends.pop_front();
     for (auto& e : m_ends)
         e -= n;
-    while (!m_ends.empty() && m_ends.front() == 0)
-        m_ends.pop_front();
 }
 
 MessageExchange::Outcome MessageExchange::Read(char* buffer, std::size_t count, const ReadSetup& setup,
@@ -105,14 +106,25 @@ MessageExchange::Outcome MessageExchange::Read(char* buffer, std::size_t count, 
         {
             std::lock_guard lock(m_mutex);
             while (got < count && !m_reply.empty()) {
-                const char c = m_reply.front();
-                const bool end = !m_ends.empty() && m_ends.front() == 1;
-                buffer[got++] = c;
-                TakeLocked(1);
+                // One span: up to the count, END (unless suppressed) or
+                // the termination character, whichever comes first.
+                std::size_t n = std::min(count - got, m_reply.size());
+                if (!setup.suppressEnd && !m_ends.empty())
+                    n = std::min(n, m_ends.front());
+                bool term = false;
+                if (setup.termChar)
+                    if (const void* at = std::memchr(m_reply.data(), *setup.termChar, n)) {
+                        n = static_cast<std::size_t>(static_cast<const char*>(at) - m_reply.data()) + 1;
+                        term = true;
+                    }
+                const bool end = !m_ends.empty() && m_ends.front() == n;
+                std::memcpy(buffer + got, m_reply.data(), n);
+                got += n;
+                TakeLocked(n);
                 // END and the termination character on one byte: END.
                 if (end && !setup.suppressEnd)
                     return Outcome::Done;
-                if (setup.termChar && c == *setup.termChar)
+                if (term)
                     return Outcome::TermChar;
             }
             if (got == count)
@@ -133,6 +145,34 @@ MessageExchange::Outcome MessageExchange::Read(char* buffer, std::size_t count, 
             return Outcome::TimedOut;
         std::this_thread::sleep_until(slice);  // a device without late replies answers at once
     }
+}
+
+bool MessageExchange::Deliver(std::string& out)
+{
+    out.clear();
+    if (auto late = m_device->AwaitLateReply(Clock::now())) {
+        std::lock_guard lock(m_mutex);
+        m_reply += *late;
+        m_ends.push_back(m_reply.size());
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_reply.empty())
+            return false;
+        out.swap(m_reply);
+        m_ends.clear();
+    }
+    if (m_device->ReadTimesOut()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::size_t MessageExchange::Unsent()
+{
+    std::lock_guard lock(m_mutex);
+    return m_unsent.size();
 }
 
 std::uint8_t MessageExchange::StatusByte()

@@ -53,6 +53,13 @@ public:
     Outcome Read(char* buffer, std::size_t count, const ReadSetup& setup, Clock::time_point deadline, std::size_t& got,
                  const Aborted& aborted = {});
 
+    // For a stream, which has no reads: moves the whole reply into `out`,
+    // with a late one that has come by now; true when there was one. Each
+    // counts as a read for the bench's read faults (a faulted one is lost).
+    bool Deliver(std::string& out);
+    // Bytes written without END, not taken yet.
+    std::size_t Unsent();
+
     // A serial poll, with MAV (bit 4) set while a reply waits to be read.
     std::uint8_t StatusByte();
     // Device clear: unfinished input and the unread reply go.
