@@ -1,6 +1,6 @@
 // cvs7316-ctl: the R7316 from a shell, with the panel's discovery, labels,
 // setups, interlocks and switching rules, and no display.
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +18,13 @@ int main(int argc, char** argv)
     const CtlParse parse = ParseCtlArguments(args);
     if (!parse.error.empty()) {
         std::cerr << kCtlPrefix << parse.error << "\nTry 'cvs7316-ctl --help' for more information." << std::endl;
+        // A script that asked for JSON gets a document even now.
+        if (std::find(args.begin(), args.end(), "--json") != args.end()) {
+            RunReport run;
+            run.errors.push_back(parse.error);
+            run.exitStatus = kExitUsage;
+            WriteJson(std::cout, run);
+        }
         return kExitUsage;
     }
     if (parse.options.help || parse.options.version) {

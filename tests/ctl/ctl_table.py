@@ -58,6 +58,10 @@ def json_choice(doc):
                            {"card": 5, "resource": "GPIB0::9::INSTR", "cardNumber": 5}], doc
 
 
+def json_bad_usage(doc):
+    assert doc["exit"] == 2 and doc["errors"] == ["--timeout needs a value"] and doc["commands"] == [], doc
+
+
 def saved_file(folder):
     with open(os.path.join(folder, "rack.setup"), encoding="utf-8") as f:
         text = f.read()
@@ -148,6 +152,8 @@ CASES = [
     dict(name="missing_label_file", bench="one", args=["--labels", "nowhere.lbl", "read"], exit=2,
          stderr=["the label file nowhere.lbl cannot be read"]),
     dict(name="backwards_range", bench="one", args=["open", "7-3"], exit=2, stderr=["runs backwards"]),
+    dict(name="json_bad_usage", bench="one", args=["--json", "close", "3", "--timeout"], exit=2,
+         json=json_bad_usage),
     dict(name="unknown_command", bench="one", args=["shut", "3"], exit=2, stderr=['unknown command "shut"']),
     dict(name="no_command", bench="one", args=["--verify"], exit=2, stderr=["no command given"]),
     dict(name="close_nothing", bench="one", args=["close"], exit=2, stderr=["close needs at least one channel"]),
