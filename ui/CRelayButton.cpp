@@ -221,8 +221,13 @@ void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)
     SwitchService& switching = *m_context.switching;
     CPan1Obj& panel = switching.Panel();
     const int index = ChannelIndex(panel.m_nBank, m_nPosition);
+    // A close the interlocks refuse keeps showing the card's state while
+    // its message is up (the box may repaint the button).
+    const std::int32_t requested = m_nRelayState;
+    if (requested != 0 && switching.CloseRefusal(index))
+        m_nRelayState = panel.m_nState[std::size_t(index)];
     const SwitchOutcome outcome =
-        switching.SwitchRelay(index, m_nRelayState, release.busyCursor ? BusyCursor::Show : BusyCursor::None);
+        switching.SwitchRelay(index, requested, release.busyCursor ? BusyCursor::Show : BusyCursor::None);
     m_bDblClk = 0;
     if (outcome.taken) {
         fw::CButton::OnLButtonUp(flags, point);

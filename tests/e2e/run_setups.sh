@@ -42,6 +42,7 @@ confirm_ok() {
   xdotool mousemove $((x + w / 2)) $((y + h / 2))
   focus_window "$box"
   shot "$name"
+  shot_with_box "$box" setup-restore
   click_at "$box" $((w - 137)) $((h - 24))
   # The report that follows has the same title: wait for this window.
   for _ in $(seq 1 50); do
@@ -51,6 +52,15 @@ confirm_ok() {
   done
   echo "e2e setups: the question box did not close" >&2
   return 1
+}
+# A picture of the main window and a box over it, for the docs.
+shot_with_box() {
+  local box=$1 name=$2 x1 y1 w1 h1 x2 y2 w2 h2 l t r b
+  read -r x1 y1 w1 h1 < <(window_geometry "$main")
+  read -r x2 y2 w2 h2 < <(window_geometry "$box")
+  l=$(( (x1 < x2 ? x1 : x2) - 4 )); t=$(( (y1 < y2 ? y1 : y2) - 4 ))
+  r=$(( (x1 + w1 > x2 + w2 ? x1 + w1 : x2 + w2) + 4 )); b=$(( (y1 + h1 > y2 + h2 ? y1 + h1 : y2 + h2) + 4 ))
+  import -window root -crop "$((r - l))x$((b - t))+${l}+${t}" +repage "$ART/$name.png"
 }
 closed_drawn() {
   [ "$(relay_pixel "$1" "$main" "$2" "$NO_CONTACT_DX" "$NO_CONTACT_DY")" = "255,255,0" ]
@@ -90,6 +100,12 @@ echo "e2e setups: the restore closed relays 101 and 104 again"
 # Relay 102 Drain shares an interlock with 101 Pump, which is closed: the
 # click is refused with a message and nothing reaches the card.
 click_relay_no "$main" 2
+refusal=$(wait_window "CV R7316 SFP")
+xdotool mousemove 0 0
+sleep 0.3
+shot_with_box "$refusal" interlock-refused
+shot 06a-refusal-shown
+closed_drawn 06a-refusal-shown 2 && { echo "e2e setups: relay 102 drawn closed under its refusal" >&2; exit 1; }
 close_message_box 06-interlock-refused
 shot 07-after-refusal
 closed_drawn 07-after-refusal 2 && { echo "e2e setups: the refused relay 102 is drawn closed" >&2; exit 1; }

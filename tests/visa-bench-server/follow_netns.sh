@@ -89,6 +89,7 @@ wait_drawn() {
 client "ROUT:CLOS (@103,105)"
 took=$(wait_drawn closed 3 5) || { echo "follow e2e: relays 103 and 105 not drawn closed after ${took} ms" >&2; exit 1; }
 cp "$ART/follow-now.png" "$ART/follow-02-closed-outside.png"
+shot_window "$main" follow-outside
 echo "follow e2e: relays 103 and 105 closed by the other client drawn after ${took} ms"
 [ "$took" -le $((2 * INTERVAL_MS)) ] || { echo "follow e2e: more than two intervals (${took} ms)" >&2; exit 1; }
 # Framed in blue while marked (the frame's left edge, mid-height).
@@ -105,7 +106,7 @@ focus_window "$main"
 xdotool key ctrl+h
 hist=$(wait_window "Switching History")
 sleep 0.5
-shot_window "$hist" follow-03-history
+shot_window "$hist" switching-history
 focus_window "$hist"
 xdotool key ctrl+c
 sleep 0.3
