@@ -1,7 +1,8 @@
 // Preloaded into a Qt program (LD_PRELOAD) by the start-up benchmark, so the
 // program itself is measured unchanged: when a top-level window has been
 // painted for the first time and flushed to the screen, it writes the
-// monotonic clock and the window's widget count to the file descriptor
+// monotonic clock, the window's widget count and the process's resident set
+// size and its peak (kB) to the file descriptor
 // named by CVS_FIRST_PAINT_FD and ends the process at once. Windows with
 // fewer widgets than CVS_FIRST_PAINT_MIN_WIDGETS (an empty frame shown
 // before its content exists) do not count.
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <unistd.h>
@@ -52,9 +54,10 @@ public:
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const int widgets = m_pending ? WidgetCount(*m_pending) : 0;
-        char line[96];
-        const int n = std::snprintf(line, sizeof line, "painted %lld %d\n",
-                                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, widgets);
+        char line[128];
+        const int n = std::snprintf(line, sizeof line, "painted %lld %d %ld %ld\n",
+                                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, widgets,
+                                    StatusKb("VmRSS:"), StatusKb("VmHWM:"));
         if (n > 0 && write(m_fd, line, std::size_t(n)) != n)
             _exit(3);
         // What comes after the first paint (the message loop, teardown) is
@@ -63,6 +66,23 @@ public:
     }
 
 private:
+    // A field of /proc/self/status in kB; 0 when it cannot be read.
+    static long StatusKb(const char* field)
+    {
+        std::FILE* f = std::fopen("/proc/self/status", "r");
+        if (!f)
+            return 0;
+        char text[256];
+        long kb = 0;
+        const std::size_t length = std::strlen(field);
+        while (std::fgets(text, sizeof text, f))
+            if (std::strncmp(text, field, length) == 0) {
+                kb = std::atol(text + length);
+                break;
+            }
+        std::fclose(f);
+        return kb;
+    }
     static int WidgetCount(const QWidget& window) { return 1 + int(window.findChildren<QWidget*>().size()); }
 
     int m_fd;

@@ -7,8 +7,11 @@
 // a bare window with a menu is measured too: it loads the fonts, as any
 // window that shows a text must.
 //
-// Goals: start-up within 1.2 x the bare main window; at 10,000 resources
-// within 2 x start-up at 10.
+// Goals: start-up within 1.2 x the bare main window with a menu; at 10,000
+// resources, each resource beyond the tenth at most 1.5 x what discovery's
+// own VISA calls cost per resource on the bare library (bench_bare_discovery,
+// timed from spawn to exit on 10 and on 10,000 resources); the resident set
+// at 10,000 within 1.3 x that at 10.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,11 +64,17 @@ Environment Inherited()
     return env;
 }
 
+struct FirstPaint {
+    double ms = 0;     // from the spawn
+    double rssMb = 0;  // resident set at the first paint
+};
+
 // Spawns the program with the first-paint probe preloaded and returns the
 // milliseconds from the spawn to its first painted window of at least
-// minWidgets widgets; nullopt with a reason when it did not get there.
-std::optional<double> FirstPaintMs(const std::string& program, Environment env, int minWidgets, std::string& why,
-                                   const char* option = nullptr)
+// minWidgets widgets, with the resident set then; nullopt with a reason
+// when it did not get there.
+std::optional<FirstPaint> FirstPaintMs(const std::string& program, Environment env, int minWidgets, std::string& why,
+                                       const char* option = nullptr)
 {
     Pipe pipe;
     env.Set("LD_PRELOAD", CVS_FIRST_PAINT_PROBE);
@@ -100,11 +109,43 @@ std::optional<double> FirstPaintMs(const std::string& program, Environment env, 
     waitpid(pid, &status, 0);
     long long paintedNs = 0;
     int widgets = 0;
-    if (std::sscanf(line.c_str(), "painted %lld %d", &paintedNs, &widgets) != 2) {
+    long rssKb = 0;
+    long peakKb = 0;
+    if (std::sscanf(line.c_str(), "painted %lld %d %ld %ld", &paintedNs, &widgets, &rssKb, &peakKb) < 2) {
         why = program + " showed no window of " + std::to_string(minWidgets) + " widgets";
         return std::nullopt;
     }
-    return double(paintedNs - start) / 1e6;
+    return FirstPaint{double(paintedNs - start) / 1e6, double(rssKb) / 1024};
+}
+
+// Milliseconds from the spawn of `program` to its exit with status 0.
+std::optional<double> RunMs(const std::string& program, Environment env, std::string& why)
+{
+    env.Set("LD_LIBRARY_PATH", CVS_LIB_DIR);
+    std::vector<char*> envp;
+    for (auto& v : env.vars)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const long long start = NowNs();
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        why = program + " cannot be started: " + std::strerror(spawned);
+        return std::nullopt;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = program + " failed";
+        return std::nullopt;
+    }
+    return double(NowNs() - start) / 1e6;
 }
 
 double Median(std::vector<double> v)
@@ -189,7 +230,10 @@ void Startup(benchmark::State& state, Screen screen)
     // On the smallest bench also the bare window with a menu: the same
     // window once it draws a text, as every window with a menu does.
     const bool withMenu = resources == 10;
-    std::vector<double> bare, menu, small, large;
+    // On a larger bench also the bare library doing discovery's work per
+    // resource, on 10 and on the larger bench.
+    const bool perResource = resources != 10;
+    std::vector<double> bare, menu, small, large, smallRss, largeRss, disc10, discN;
     for (auto _ : state) {
         if (withMenu) {
             const auto m = FirstPaintMs(CVS_BARE_WINDOW, *env, 1, why, "--menu");
@@ -197,7 +241,17 @@ void Startup(benchmark::State& state, Screen screen)
                 state.SkipWithError(why.c_str());
                 return;
             }
-            menu.push_back(*m);
+            menu.push_back(m->ms);
+        }
+        if (perResource) {
+            const auto d10 = RunMs(CVS_BARE_DISCOVERY, at10, why);
+            const auto dN = RunMs(CVS_BARE_DISCOVERY, atN, why);
+            if (!d10 || !dN) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            disc10.push_back(*d10);
+            discN.push_back(*dN);
         }
         const auto b = FirstPaintMs(CVS_BARE_WINDOW, *env, 1, why);
         const auto s = FirstPaintMs(CVS_PROGRAM, at10, kPanelWidgets, why);
@@ -206,14 +260,17 @@ void Startup(benchmark::State& state, Screen screen)
             state.SkipWithError(why.c_str());
             return;
         }
-        bare.push_back(*b);
-        small.push_back(*s);
-        large.push_back(*l);
-        state.SetIterationTime(*l / 1000.0);
+        bare.push_back(b->ms);
+        small.push_back(s->ms);
+        large.push_back(l->ms);
+        smallRss.push_back(s->rssMb);
+        largeRss.push_back(l->rssMb);
+        state.SetIterationTime(l->ms / 1000.0);
     }
     const double bareMs = Median(bare);
     const double smallMs = Median(small);
     const double largeMs = Median(large);
+    state.counters["rss_mb"] = Median(largeRss);
     state.counters["program_ms"] = largeMs;
     state.counters["bare_window_ms"] = bareMs;
     state.counters["x_bare_window"] = largeMs / bareMs;
@@ -221,9 +278,19 @@ void Startup(benchmark::State& state, Screen screen)
         state.counters["bare_menu_window_ms"] = Median(menu);
         state.counters["x_bare_menu_window"] = largeMs / Median(menu);
     }
-    if (resources != 10) {
+    if (perResource) {
         state.counters["at_10_ms"] = smallMs;
         state.counters["x_at_10"] = largeMs / smallMs;
+        state.counters["at_10_rss_mb"] = Median(smallRss);
+        state.counters["x_rss_at_10"] = Median(largeRss) / Median(smallRss);
+        // What each resource beyond the tenth adds, in the program and on
+        // the bare library.
+        const double more = resources - 10;
+        const double perResourceUs = (largeMs - smallMs) * 1000 / more;
+        const double bareUs = (Median(discN) - Median(disc10)) * 1000 / more;
+        state.counters["per_resource_us"] = perResourceUs;
+        state.counters["bare_library_per_resource_us"] = bareUs;
+        state.counters["x_bare_library_per_resource"] = perResourceUs / bareUs;
     }
 }
 
