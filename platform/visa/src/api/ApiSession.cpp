@@ -6,6 +6,7 @@
 #include "names/FindExpression.h"
 #include "names/ResourceName.h"
 #include "api/StatusText.h"
+#include "lan/Discovery.h"
 #include "lan/LanResources.h"
 
 #include <chrono>
@@ -129,7 +130,8 @@ VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, V
         if (expression->Matches(device->Name()) && (!clause || clause->Matches(AttributesOf(*device))))
             found.push_back(device->Name());
     }
-    for (const std::string& name : lan::ListedResources(Library::Instance().LanNames()))
+    const bool searchesLan = lan::SearchReachesLan([&](const std::string& name) { return expression->Matches(name); });
+    for (const std::string& name : lan::ListedResources(Library::Instance().LanNames(), searchesLan))
         if (expression->Matches(name) && (!clause || clause->Matches(AttributesOfLan(name))))
             found.push_back(name);
     if (found.empty())

@@ -1,5 +1,6 @@
 #include "lan/LanResources.h"
 
+#include "lan/Discovery.h"
 #include "lan/SocketLink.h"
 #include "lan/Vxi11Link.h"
 
@@ -37,6 +38,11 @@ ViStatus OpenLink(const LanResourceName& name, ViUInt32 openTimeout, std::shared
 
 std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench)
 {
+    return ListedResources(fromBench, false);
+}
+
+std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench, bool searchesLan)
+{
     std::vector<std::string> out;
     std::set<std::string> seen;
     const auto add = [&](const std::string& name) {
@@ -45,22 +51,38 @@ std::vector<std::string> ListedResources(const std::vector<std::string>& fromBen
     };
     for (const std::string& name : fromBench)
         add(name);
+    DiscoverySettings discovery;
+    const auto discoverAndAdd = [&] {
+        static std::once_flag badEnvironment;
+        if (const auto why = ApplyDiscoveryEnvironment(std::getenv("VISA_LAN_DISCOVERY"), discovery);
+            why && !why->empty())
+            std::call_once(badEnvironment, [&] { std::fprintf(stderr, "libvisa: %s\n", why->c_str()); });
+        if (searchesLan && discovery.enabled)
+            for (const std::string& name : DiscoveredResources(discovery, DiscoverVxi11(discovery)))
+                add(name);
+        return out;
+    };
     const char* path = std::getenv("VISA_LAN_RESOURCES");
     if (!path || !*path)
-        return out;
+        return discoverAndAdd();
     std::ifstream file(path);
     static std::once_flag reported;
     if (!file) {
         std::call_once(reported,
                        [path] { std::fprintf(stderr, "libvisa: cannot read the LAN resource file %s\n", path); });
-        return out;
+        return discoverAndAdd();
     }
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string text = Trim(line.substr(0, line.find('#')));
         if (text.empty())
             continue;
-        if (const auto name = ParseLanResourceName(text)) {
+        if (const auto why = ApplyDiscoveryLine(text, discovery)) {
+            if (!why->empty())
+                std::call_once(reported, [&] {
+                    std::fprintf(stderr, "libvisa: LAN resource file %s, line %d: %s\n", path, number, why->c_str());
+                });
+        } else if (const auto name = ParseLanResourceName(text)) {
             add(name->Canonical());
         } else {
             std::call_once(reported, [&] {
@@ -69,7 +91,7 @@ std::vector<std::string> ListedResources(const std::vector<std::string>& fromBen
             });
         }
     }
-    return out;
+    return discoverAndAdd();
 }
 
 }  // namespace visasim::lan

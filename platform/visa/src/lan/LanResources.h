@@ -20,5 +20,9 @@ ViStatus OpenLink(const LanResourceName& name, ViUInt32 openTimeout, std::shared
 // canonical and each once. A bad line is reported on standard error once
 // and skipped.
 std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench);
+// The same, and when the search reaches LAN names (`searchesLan`) and
+// discovery is switched on (VISA_LAN_DISCOVERY, or the file's discovery
+// lines: see lan/Discovery.h), the hosts found after them.
+std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench, bool searchesLan);
 
 }  // namespace visasim::lan

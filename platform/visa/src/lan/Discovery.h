@@ -1,0 +1,72 @@
+// Finding VXI-11 instruments on the LAN without their addresses: one
+// portmapper GETPORT for the VXI-11 core program, sent by UDP to every
+// interface's broadcast address and to the hosts and subnets the user
+// named, answers collected for a bounded time. Off unless switched on:
+// it costs that time and sends broadcasts.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace visasim::lan {
+
+struct DiscoverySettings {
+    bool enabled = false;
+    std::chrono::milliseconds window{1000};
+    bool broadcast = true;             // each interface's broadcast address
+    std::vector<std::string> targets;  // hosts, or subnets as ADDRESS/PREFIX
+    // A gateway's devices listed for a host that answers, never probed:
+    // host "*" stands for every host that answers.
+    std::vector<std::pair<std::string, std::string>> devices;
+};
+
+// Applies one line of the LAN resources file when it is a discovery line:
+//   discover on|off
+//   discover-time MILLISECONDS      (1 to 10000)
+//   discover-broadcast on|off
+//   discover-host HOST|ADDRESS/PREFIX
+//   discover-device HOST|* DEVICE   (e.g. gpib0,9)
+// nullopt when the line is no discovery line; otherwise an empty text when
+// applied, or why it was refused.
+std::optional<std::string> ApplyDiscoveryLine(std::string_view line, DiscoverySettings& settings);
+
+// VISA_LAN_DISCOVERY: "on" or "1" switches discovery on, "off" or "0" off,
+// a number of milliseconds switches it on for that window; anything else is
+// refused (the text says why).
+std::optional<std::string> ApplyDiscoveryEnvironment(const char* value, DiscoverySettings& settings);
+
+// Whether a search expression reaches the names discovery finds: it matches
+// a VXI-11 instrument name on some host (patterns naming one host are no
+// search, and GPIB or ASRL patterns never send a packet).
+bool SearchReachesLan(const std::function<bool(const std::string&)>& matches);
+
+// A host that answered, as a dotted address, and where its answer came from.
+struct DiscoveredHost {
+    std::string address;
+    unsigned short port = 0;  // its VXI-11 core port
+    std::string via;          // the address the query went to
+};
+
+// Sends the queries and collects the answers until the window ends; hosts
+// sorted by address, each once. Whatever arrives, it returns within the
+// window (plus the time to send).
+std::vector<DiscoveredHost> DiscoverVxi11(const DiscoverySettings& settings);
+
+// The resource names of the hosts found: TCPIP::host::inst0::INSTR, then
+// the configured devices of that host.
+std::vector<std::string> DiscoveredResources(const DiscoverySettings& settings,
+                                             const std::vector<DiscoveredHost>& hosts);
+
+// The answer to one query, checked: the datagram must be a whole accepted
+// reply to `xid` holding one port. nullopt for anything else or port 0.
+std::optional<unsigned short> PortOfAnswer(const char* data, std::size_t size, std::uint32_t xid);
+
+// The query itself (no record mark: UDP carries one message a datagram).
+std::vector<char> GetPortQuery(std::uint32_t xid);
+
+}  // namespace visasim::lan
