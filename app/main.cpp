@@ -38,10 +38,13 @@ int main(int argc, char** argv)
     if (options.version)
         return Print(VersionText());
     // Qt would abort, with a core dump, where it finds no display.
+    static constexpr const char* kNoDisplay =
+        "cvs7316: no display; set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run";
     if (!fw::CanOpenDisplay()) {
-        std::fputs("cvs7316: no display; set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n", stderr);
+        std::fprintf(stderr, "%s\n", kNoDisplay);
         return 1;
     }
+    fw::EndQuietlyWithoutDisplay(kNoDisplay);
 
     CSfpApp app(argc, argv);
     return app.Run();

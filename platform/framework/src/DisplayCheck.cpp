@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include <unistd.h>
+
+#include <QString>
+#include <QtGlobal>
 #include <xcb/xcb.h>
 
 namespace fw {
@@ -29,7 +34,31 @@ bool XServerAnswers()
     return ok;
 }
 
+const char* g_noDisplayLine = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::string_view category = context.category ? context.category : "";
+    // Qt's own words for a display it cannot reach, and then its fatal one.
+    if (category.starts_with("qt.qpa.xcb") || category.starts_with("qt.qpa.plugin"))
+        return;
+    if (type == QtFatalMsg) {
+        const std::string line = std::string(g_noDisplayLine) + "\n";
+        (void)!::write(STDERR_FILENO, line.data(), line.size());
+        ::_exit(1);
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 }  // namespace
+
+void EndQuietlyWithoutDisplay(const char* line)
+{
+    g_noDisplayLine = line;
+    g_previousHandler = qInstallMessageHandler(NoDisplayHandler);
+}
 
 bool CanOpenDisplay()
 {

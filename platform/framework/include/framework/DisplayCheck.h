@@ -11,4 +11,9 @@ namespace fw {
 // (QT_QPA_PLATFORM=offscreen, ...).
 bool CanOpenDisplay();
 
+// Where the display goes away between that question and Qt's own
+// connection, Qt's fatal message would abort: instead `line` goes to
+// standard error and the process ends with status 1.
+void EndQuietlyWithoutDisplay(const char* line);
+
 }  // namespace fw
