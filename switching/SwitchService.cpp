@@ -1,13 +1,13 @@
 #include "switching/SwitchService.h"
 
 #include <chrono>
-#include <cstdio>
 #include <optional>
 
 #include "cvr7316/cvr7316.h"
 #include "framework/UserException.h"
 #include "instr/ChannelText.h"
 #include "instr/ReportInstrError.h"
+#include "instr/StatusText.h"
 #include "model/SetupDiff.h"
 #include "visa/visa.h"
 
@@ -263,7 +263,5 @@ std::string SwitchService::FailureWords()
         return "timed out";
     if (status == INSTR_ERROR_STATUS)
         return "the card reported an error";
-    char text[48];
-    std::snprintf(text, sizeof text, "failed (status 0x%08X)", unsigned(status));
-    return text;
+    return "failed: " + StatusWords(status);
 }

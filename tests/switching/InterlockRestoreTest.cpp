@@ -279,6 +279,12 @@ const RowCase kRowCases[] = {
          b.service.Reset();
      },
      {"all read back: done / closed: 7", "all reset: done"}},
+    {"ApiFailureInWords",
+     [](Bench& b) {
+         b.card.failures["OpenChannel"] = VI_ERROR_CONN_LOST;
+         b.service.SwitchRelay(3, 0);
+     },
+     {"103 open: failed: connection to the instrument was lost / open"}},
     {"FailedReadBack",
      [](Bench& b) {
          b.card.failures["QueryClosedChannels"] = VI_ERROR_TMO;
