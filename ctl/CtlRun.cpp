@@ -38,6 +38,9 @@ CommandLineOptions DiscoveryOptions(const CtlOptions& o)
         options.resource = ParseArguments({"/a", *o.resource}).resource.value_or(*o.resource);
     options.labelFile = o.labels;
     options.reset = o.reset;
+    // A script closes relays in one run and checks them in the next: only
+    // --reset resets the card, even one reached over the backplane.
+    options.resetDirectVxi = false;
     options.debug = o.debug;
     return options;
 }

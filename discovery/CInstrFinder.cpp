@@ -224,8 +224,9 @@ void CInstrFinder::OpenInstrument(const std::string& resource)
     const auto timeOut = m_driver->Bind<decltype(&cvr7316_timeOut)>("cvr7316_timeOut");
     const auto detect = m_driver->Bind<decltype(&cvr7316_errorQueryDetect)>("cvr7316_errorQueryDetect");
 
-    // A card reached directly over the backplane is always reset.
-    const bool direct = m_conn.m_nIntfType == VI_INTF_VXI;
+    // A card reached directly over the backplane is always reset, unless
+    // the caller keeps its relays.
+    const bool direct = m_conn.m_nIntfType == VI_INTF_VXI && m_options.resetDirectVxi;
     const ViBoolean reset = direct || m_options.reset;
     std::string name = resource;
     ViSession vi = VI_NULL;

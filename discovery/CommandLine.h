@@ -16,6 +16,9 @@ struct CommandLineOptions {
     bool debug = false;    // /d: tell on standard error what start-up did
     bool noIdent = false;  // /n: take every resource unidentified, always ask
     bool reset = false;    // /r: the driver resets the card when it opens it
+    // A card reached directly over the backplane is reset when it is opened
+    // (the panel's rule); cvs7316-ctl keeps its relays between runs.
+    bool resetDirectVxi = true;
     // /l: the label file, case kept; empty when nothing followed the option.
     std::optional<std::string> labelFile;
     // /a: the resource to open directly, upper-cased.

@@ -94,6 +94,12 @@ CASES = [
          state={"GPIB-VXI0::72::INSTR": [163]}),
     dict(name="reset", bench="one", args=["reset", "read", "10"], stdout=["110 Com  10 open"],
          state={"GPIB-VXI0::72::INSTR": []}),
+    # Over the backplane the panel resets the card when it opens it; the
+    # tool keeps what an earlier run closed, unless --reset.
+    dict(name="vxi_kept", bench="vxi", args=["read", "10"], stdout=["110 Com  10 closed"],
+         state={"VXI0::16::INSTR": [110]}),
+    dict(name="vxi_reset", bench="vxi", args=["--reset", "read", "10"], stdout=["110 Com  10 open"],
+         state={"VXI0::16::INSTR": []}),
     dict(name="selftest", bench="one", args=["selftest"], stdout=["0, Self test passed"]),
     # Interlocks: refused before anything is sent, whatever the card holds.
     dict(name="interlock_in_one_command", bench="one", args=L + ["close", "3", "5"], exit=1, stdout=[],
