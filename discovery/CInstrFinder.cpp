@@ -127,11 +127,13 @@ void CInstrFinder::SearchAndConnect()
     if (const ViStatus status = m_visa.findRsrc(m_rm.Get(), kSearchExpression, &list, &count, desc);
         status < VI_SUCCESS) {
         m_log.Line(search + " returned " + StatusDescription(status));
+        LogLanDiscovery();
         NonLiveWithMessage(res::IDS_NOT_FOUND,
                            "no R7316 found: the resource search found nothing (" + StatusWords(status) + ")");
         return;
     }
     m_log.Line(search + " found " + std::to_string(count) + (count == 1 ? " resource" : " resources"));
+    LogLanDiscovery();
     VisaObject findList(m_visa, list);
     for (ViUInt32 i = 0; i < count; ++i) {
         if (i > 0 && m_visa.findNext(list, desc) < VI_SUCCESS) {
@@ -175,6 +177,21 @@ void CInstrFinder::SearchAndConnect()
     }
     }
     ChooseCard(*m_module, m_conn, m_ui);
+}
+
+void CInstrFinder::LogLanDiscovery()
+{
+    if (!m_visa.lanDiscoveryReport || !m_log.On())
+        return;
+    std::string report(4096, '\0');
+    if (m_visa.lanDiscoveryReport(report.data(), static_cast<ViUInt32>(report.size())) < VI_SUCCESS)
+        return;
+    report.resize(report.find('\0'));
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = std::min(report.find('\n', at), report.size());
+        m_log.Line("LAN discovery: " + report.substr(at, end - at));
+        at = end + 1;
+    }
 }
 
 void CInstrFinder::Connect(const std::string& resource)

@@ -38,6 +38,8 @@ private:
     std::unique_ptr<fw::DynamicLibrary> Load(const std::string& name);
     std::unique_ptr<fw::DynamicLibrary> LoadVisa();
     void SearchAndConnect();
+    // The /d lines of what the search's LAN discovery found and from where.
+    void LogLanDiscovery();
     void Connect(const std::string& resource);
     void OpenInstrument(const std::string& resource);
     void CreateNonLiveInstr();

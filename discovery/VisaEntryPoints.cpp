@@ -39,6 +39,7 @@ VisaEntryPoints BindVisa(const fw::DynamicLibrary& library)
     visa.read = library.Bind<decltype(visa.read)>("viRead");
     visa.close = library.Bind<decltype(visa.close)>("viClose");
     visa.flush = library.Bind<decltype(visa.flush)>("viFlush");
+    visa.lanDiscoveryReport = library.Bind<decltype(visa.lanDiscoveryReport)>("cvsLanDiscoveryReport");
     return visa;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/DynamicLibrary.h"
+#include "visa/lan_discovery.h"
 #include "visa/visa.h"
 
 struct VisaEntryPoints {
@@ -18,6 +19,9 @@ struct VisaEntryPoints {
     decltype(&viRead) read = nullptr;
     decltype(&viClose) close = nullptr;
     decltype(&viFlush) flush = nullptr;  // bound with the others, never called
+    // Our library's report of its LAN discovery; other libraries lack it,
+    // and it is not needed.
+    decltype(&cvsLanDiscoveryReport) lanDiscoveryReport = nullptr;
 
     // All of them bound: a library lacking one counts as no VISA library.
     bool Complete() const;

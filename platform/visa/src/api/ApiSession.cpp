@@ -131,7 +131,10 @@ VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, V
             found.push_back(device->Name());
     }
     const bool searchesLan = lan::SearchReachesLan([&](const std::string& name) { return expression->Matches(name); });
-    for (const std::string& name : lan::ListedResources(Library::Instance().LanNames(), searchesLan))
+    std::vector<std::string> discovery;
+    const auto listed = lan::ListedResources(Library::Instance().LanNames(), searchesLan, &discovery);
+    Library::Instance().SetDiscoveryReport(std::move(discovery));
+    for (const std::string& name : listed)
         if (expression->Matches(name) && (!clause || clause->Matches(AttributesOfLan(name))))
             found.push_back(name);
     if (found.empty())

@@ -223,21 +223,26 @@ std::optional<unsigned short> PortOfAnswer(const char* data, std::size_t size, s
     return static_cast<unsigned short>(port);
 }
 
-std::vector<DiscoveredHost> DiscoverVxi11(const DiscoverySettings& settings)
+DiscoveryResult DiscoverVxi11(const DiscoverySettings& settings)
 {
     const auto deadline = Clock::now() + settings.window;
+    DiscoveryResult result;
     std::vector<sockaddr_in> targets;
     if (settings.broadcast)
         targets = BroadcastAddresses();
+    for (const sockaddr_in& target : targets)
+        result.queried.push_back(AddressText(target.sin_addr) + " (broadcast)");
     for (const std::string& target : settings.targets)
-        if (const auto address = TargetAddress(target))
+        if (const auto address = TargetAddress(target)) {
             targets.push_back(*address);
+            result.queried.push_back(AddressText(address->sin_addr) + " (discover-host " + target + ")");
+        }
     if (targets.empty())
-        return {};
+        return result;
 
     net::Fd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!fd)
-        return {};
+        return result;
     const int on = 1;
     ::setsockopt(fd.Get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     std::uint32_t xid = 0;
@@ -274,9 +279,26 @@ std::vector<DiscoveredHost> DiscoverVxi11(const DiscoverySettings& settings)
             found[key] = DiscoveredHost{AddressText(from.sin_addr), *port, ViaOf(settings, from.sin_addr)};
         }
     }
-    std::vector<DiscoveredHost> out;
     for (auto& [key, host] : found)
-        out.push_back(std::move(host));
+        result.hosts.push_back(std::move(host));
+    return result;
+}
+
+std::vector<std::string> DescribeDiscovery(const DiscoverySettings& settings, const DiscoveryResult& result)
+{
+    std::string queried;
+    for (const std::string& target : result.queried)
+        queried += (queried.empty() ? "" : ", ") + target;
+    std::vector<std::string> out{"VXI-11 discovery asked " + (queried.empty() ? "nobody" : queried) + "; " +
+                                 std::to_string(result.hosts.size()) + (result.hosts.size() == 1 ? " host" : " hosts") +
+                                 " answered within " + std::to_string(settings.window.count()) + " ms"};
+    for (const DiscoveredHost& host : result.hosts) {
+        out.push_back(InstrName(host.address, "inst0") + ": " + host.address + " answered (" + host.via +
+                      "), VXI-11 core port " + std::to_string(host.port));
+        for (const auto& [which, device] : settings.devices)
+            if (which == "*" || which == host.address)
+                out.push_back(InstrName(host.address, device) + ": discover-device " + which + " " + device);
+    }
     return out;
 }
 

@@ -52,10 +52,14 @@ struct DiscoveredHost {
     std::string via;          // the address the query went to
 };
 
-// Sends the queries and collects the answers until the window ends; hosts
-// sorted by address, each once. Whatever arrives, it returns within the
-// window (plus the time to send).
-std::vector<DiscoveredHost> DiscoverVxi11(const DiscoverySettings& settings);
+struct DiscoveryResult {
+    std::vector<std::string> queried;   // where the queries went, as "address (why)"
+    std::vector<DiscoveredHost> hosts;  // sorted by address, each once
+};
+
+// Sends the queries and collects the answers until the window ends.
+// Whatever arrives, it returns within the window (plus the time to send).
+DiscoveryResult DiscoverVxi11(const DiscoverySettings& settings);
 
 // The resource names of the hosts found: TCPIP::host::inst0::INSTR, then
 // the configured devices of that host.
@@ -65,6 +69,10 @@ std::vector<std::string> DiscoveredResources(const DiscoverySettings& settings,
 // The answer to one query, checked: the datagram must be a whole accepted
 // reply to `xid` holding one port. nullopt for anything else or port 0.
 std::optional<unsigned short> PortOfAnswer(const char* data, std::size_t size, std::uint32_t xid);
+
+// What a search's discovery did, one line each: where it asked, then each
+// name it listed with where it came from.
+std::vector<std::string> DescribeDiscovery(const DiscoverySettings& settings, const DiscoveryResult& result);
 
 // The query itself (no record mark: UDP carries one message a datagram).
 std::vector<char> GetPortQuery(std::uint32_t xid);

@@ -41,7 +41,8 @@ std::vector<std::string> ListedResources(const std::vector<std::string>& fromBen
     return ListedResources(fromBench, false);
 }
 
-std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench, bool searchesLan)
+std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench, bool searchesLan,
+                                         std::vector<std::string>* report)
 {
     std::vector<std::string> out;
     std::set<std::string> seen;
@@ -57,9 +58,13 @@ std::vector<std::string> ListedResources(const std::vector<std::string>& fromBen
         if (const auto why = ApplyDiscoveryEnvironment(std::getenv("VISA_LAN_DISCOVERY"), discovery);
             why && !why->empty())
             std::call_once(badEnvironment, [&] { std::fprintf(stderr, "libvisa: %s\n", why->c_str()); });
-        if (searchesLan && discovery.enabled)
-            for (const std::string& name : DiscoveredResources(discovery, DiscoverVxi11(discovery)))
-                add(name);
+        if (!searchesLan || !discovery.enabled)
+            return out;
+        const DiscoveryResult result = DiscoverVxi11(discovery);
+        for (const std::string& name : DiscoveredResources(discovery, result.hosts))
+            add(name);
+        if (report)
+            *report = DescribeDiscovery(discovery, result);
         return out;
     };
     const char* path = std::getenv("VISA_LAN_RESOURCES");

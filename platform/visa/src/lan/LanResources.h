@@ -22,7 +22,9 @@ ViStatus OpenLink(const LanResourceName& name, ViUInt32 openTimeout, std::shared
 std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench);
 // The same, and when the search reaches LAN names (`searchesLan`) and
 // discovery is switched on (VISA_LAN_DISCOVERY, or the file's discovery
-// lines: see lan/Discovery.h), the hosts found after them.
-std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench, bool searchesLan);
+// lines: see lan/Discovery.h), the hosts found after them; `report` (when
+// given) gets what discovery did, or nothing when it did not run.
+std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench, bool searchesLan,
+                                         std::vector<std::string>* report = nullptr);
 
 }  // namespace visasim::lan

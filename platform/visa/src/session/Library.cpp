@@ -87,6 +87,18 @@ std::vector<std::string> Library::LanNames()
     return m_lanNames;
 }
 
+void Library::SetDiscoveryReport(std::vector<std::string> lines)
+{
+    std::lock_guard lock(m_devicesMutex);
+    m_discoveryReport = std::move(lines);
+}
+
+std::vector<std::string> Library::DiscoveryReport()
+{
+    std::lock_guard lock(m_devicesMutex);
+    return m_discoveryReport;
+}
+
 std::shared_ptr<ResourceLock> Library::Locks(const std::string& name)
 {
     std::lock_guard lock(m_devicesMutex);

@@ -32,6 +32,9 @@ public:
     std::vector<std::shared_ptr<SimDevice>> Devices();
     // The LAN resource names the bench lists.
     std::vector<std::string> LanNames();
+    // What the last search's LAN discovery did (empty: it did not run).
+    void SetDiscoveryReport(std::vector<std::string> lines);
+    std::vector<std::string> DiscoveryReport();
     // Constant time: a hash of the canonical names.
     std::shared_ptr<Device> FindDevice(const ResourceName& name);
     // The locks of a resource, by canonical name: each session has a link
@@ -66,6 +69,7 @@ private:
     std::vector<std::shared_ptr<SimDevice>> m_devices;                     // in bench order
     std::unordered_map<std::string, std::shared_ptr<SimDevice>> m_byName;  // by canonical name
     std::vector<std::string> m_lanNames;
+    std::vector<std::string> m_discoveryReport;
     std::unordered_map<std::string, std::shared_ptr<ResourceLock>> m_locks;
     SessionTable m_sessions;
     HandlerThread m_handlers;
