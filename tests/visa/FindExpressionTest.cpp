@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace visasim {
@@ -63,6 +64,25 @@ TEST(FindExpressionLimits, DeepNestingAndLongNamesStayBounded)
     const auto expr = FindExpression::Compile("(a*)*(a*)*(a*)*b");
     ASSERT_TRUE(expr);
     EXPECT_FALSE(expr->Matches(std::string(20000, 'a')));  // no exponential backtracking
+}
+
+// An expression too large for the compiled table is matched state by state:
+// both ways give the same answers.
+TEST(FindExpressionLimits, LargeExpressionsMatchAsSmallOnesDo)
+{
+    std::string many = "GPIB0::(1";
+    for (int i = 2; i <= 40; ++i)
+        many += "|" + std::to_string(i);
+    many += ")::INSTR";
+    const auto large = FindExpression::Compile(many);
+    const auto small = FindExpression::Compile("GPIB0::[0-9]+::INSTR");
+    ASSERT_TRUE(large && small);
+    for (const char* name : {"GPIB0::7::INSTR", "gpib0::40::instr", "GPIB0::41::INSTR", "GPIB0::::INSTR"}) {
+        const std::string n = name;
+        const int address = std::atoi(n.substr(7).c_str());
+        EXPECT_EQ(large->Matches(n), address >= 1 && address <= 40) << n;
+        EXPECT_EQ(small->Matches(n), address > 0) << n;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "names/FindExpression.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace visasim {
 namespace {
@@ -185,7 +187,68 @@ std::optional<FindExpression> FindExpression::Compile(std::string_view text)
     FindExpression expr;
     if (!FindExpressionParser(text, expr).Run())
         return std::nullopt;
+    expr.BuildTable();
     return expr;
+}
+
+// The sets of states a name can lead to, each with its 256 successors, as
+// long as there are few: a search matches every name of the bench with the
+// same expression, so the work is done once here instead of per name.
+void FindExpression::BuildTable()
+{
+    constexpr std::size_t kMaxStates = 64;
+    constexpr std::size_t kMaxSets = 64;
+    if (m_states.size() > kMaxStates)
+        return;
+    std::vector<unsigned> mark(m_states.size(), 0);
+    std::vector<int> stack;
+    unsigned stamp = 1;
+    std::map<std::vector<int>, int> known;
+    std::vector<std::vector<int>> sets;
+    const auto number = [&](std::vector<int> set) {
+        std::sort(set.begin(), set.end());
+        const auto [it, added] = known.emplace(set, static_cast<int>(sets.size()));
+        if (added)
+            sets.push_back(std::move(set));
+        return it->second;
+    };
+    std::vector<int> set;
+    AddClosure(m_start, mark, stamp, stack, set);
+    number(set);
+    std::vector<int> table;
+    for (std::size_t d = 0; d < sets.size(); ++d) {
+        if (sets.size() > kMaxSets)
+            return;  // matched state by state instead
+        const std::vector<int> from = sets[d];
+        table.resize((d + 1) * 256, -1);
+        for (int c = 0; c < 256; ++c) {
+            ++stamp;
+            set.clear();
+            for (int s : from)
+                for (const Edge& e : m_states[s].edges)
+                    if (e.consumes && e.chars.test(static_cast<std::size_t>(c)))
+                        AddClosure(e.target, mark, stamp, stack, set);
+            if (!set.empty())
+                table[d * 256 + static_cast<std::size_t>(c)] = number(set);
+        }
+    }
+    m_accepting.clear();
+    for (const auto& s : sets)
+        m_accepting.push_back(std::find(s.begin(), s.end(), m_accept) != s.end());
+    m_table = std::move(table);
+}
+
+bool FindExpression::Matches(std::string_view name) const
+{
+    if (m_table.empty())
+        return MatchesStateByState(name);
+    int d = 0;
+    for (char ch : name) {
+        d = m_table[static_cast<std::size_t>(d) * 256 + static_cast<unsigned char>(ch)];
+        if (d < 0)
+            return false;
+    }
+    return m_accepting[static_cast<std::size_t>(d)];
 }
 
 // Adds `state` and every state its empty moves reach to `list`, once each:
@@ -210,7 +273,7 @@ void FindExpression::AddClosure(int state, std::vector<unsigned>& mark, unsigned
 
 // The buffers are made once per call, not per character: a search matches
 // every resource of the bench.
-bool FindExpression::Matches(std::string_view name) const
+bool FindExpression::MatchesStateByState(std::string_view name) const
 {
     const std::size_t n = m_states.size();
     std::vector<unsigned> mark(n, 0);

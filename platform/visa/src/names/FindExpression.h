@@ -4,7 +4,9 @@
 //   \c      the character c itself     [^list] one character not in it
 //   x*      x zero or more times       x+      x one or more times
 //   a|b     a or b                     (a)     grouping
-// Matching runs a state machine, so time grows only linearly with the name.
+// Matching runs a state machine, so time grows only linearly with the name;
+// for the usual small expressions its sets of states are worked out once,
+// at compile time, and a name costs one table look-up per character.
 #pragma once
 
 #include <bitset>
@@ -34,10 +36,16 @@ private:
 
     void AddClosure(int state, std::vector<unsigned>& mark, unsigned stamp, std::vector<int>& stack,
                     std::vector<int>& list) const;
+    void BuildTable();
+    bool MatchesStateByState(std::string_view name) const;
 
     std::vector<State> m_states;
     int m_start = 0;
     int m_accept = 0;
+    // [set * 256 + byte]: the set of states after that byte, -1 for none;
+    // set 0 is the start. Empty for an expression too large to tabulate.
+    std::vector<int> m_table;
+    std::vector<bool> m_accepting;  // per set
 };
 
 }  // namespace visasim
