@@ -90,8 +90,8 @@ public:
         constexpr int kDisplayFd = 3;
         Pipe displayFd;
         char prog[] = "Xvfb", a1[] = "-displayfd", a2[] = "3", a3[] = "-screen", a4[] = "0", a5[] = "1024x768x24",
-             a6[] = "-nolisten", a7[] = "tcp";
-        char* argv[] = {prog, a1, a2, a3, a4, a5, a6, a7, nullptr};
+             a6[] = "-nolisten", a7[] = "tcp", a8[] = "-noreset";  // no reset between programs
+        char* argv[] = {prog, a1, a2, a3, a4, a5, a6, a7, a8, nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, displayFd.fd[1], kDisplayFd);

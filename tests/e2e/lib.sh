@@ -23,11 +23,13 @@ start_xvfb() {
     fi
   done
   # Xvfb picks a free display itself and writes its number to fd 3, so
-  # several runs on one machine never race for the same display.
+  # several runs on one machine never race for the same display. With
+  # -noreset it stays up between programs: a server resetting after its
+  # last client left refuses the next one, and a loaded machine resets slowly.
   local n="" fifo="$ART/xvfb.displayfd"
   rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$ART/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$ART/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 10 n <"$fifo" || true
   rm -f "$fifo"
