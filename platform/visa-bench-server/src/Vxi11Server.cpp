@@ -246,7 +246,7 @@ void Vxi11Server::CreateLink(const Create_LinkParms& in, Create_LinkResp& out)
     const std::string shown = visasim::PrintableText(name);  // the client's bytes, for the log
     const std::string from = t_connection ? net::Describe(t_connection->Peer()) : "?";
     auto device = m_devices.Find(name);
-    if (!device || device->Config().faults.failOpen) {
+    if (!device || device->Open() != VI_SUCCESS) {  // the bench's fail_open, as in-process
         m_log.Line("refused " + from + ": no device '" + shown + "'");
         out.error = vxi11::kDeviceNotAccessible;
         return;
