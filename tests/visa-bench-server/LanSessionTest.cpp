@@ -138,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AttrCase{"TCPIP::localhost::gpib0,9::INSTR", VI_ATTR_RSRC_CLASS, "INSTR", 0},
                       AttrCase{"TCPIP::localhost::gpib0,9::INSTR", VI_ATTR_INTF_TYPE, "", VI_INTF_TCPIP},
                       AttrCase{"TCPIP3::localhost::gpib0,9::INSTR", VI_ATTR_INTF_NUM, "", 3},
+                      // VXI-11, never HiSLIP: pyvisa lists these for every TCPIP INSTR
+                      AttrCase{"TCPIP::localhost::gpib0,9::INSTR", VI_ATTR_TCPIP_IS_HISLIP, "", VI_FALSE},
+                      AttrCase{"TCPIP::localhost::gpib0,9::INSTR", VI_ATTR_TCPIP_HISLIP_VERSION, "", 0},
+                      AttrCase{"TCPIP::localhost::gpib0,9::INSTR", VI_ATTR_TCPIP_HISLIP_MAX_MESSAGE_KB, "", 1024},
                       AttrCase{"TCPIP::127.0.0.1::%box%::SOCKET", VI_ATTR_RSRC_CLASS, "SOCKET", 0},
                       AttrCase{"TCPIP::127.0.0.1::%box%::SOCKET", VI_ATTR_TCPIP_NODELAY, "", VI_TRUE},
                       AttrCase{"TCPIP::127.0.0.1::%box%::SOCKET", VI_ATTR_TCPIP_KEEPALIVE, "", VI_FALSE},

@@ -123,36 +123,40 @@ extern "C" {
 #else
 #define VI_ATTR_USER_DATA VI_ATTR_USER_DATA_32
 #endif
-#define VI_ATTR_SEND_END_EN 0x3FFF0016u         /* ViBoolean */
-#define VI_ATTR_TERMCHAR 0x3FFF0018u            /* ViUInt8 */
-#define VI_ATTR_TMO_VALUE 0x3FFF001Au           /* ViUInt32 */
-#define VI_ATTR_IO_PROT 0x3FFF001Cu             /* ViUInt16 */
-#define VI_ATTR_DMA_ALLOW_EN 0x3FFF001Eu        /* ViBoolean */
-#define VI_ATTR_SUPPRESS_END_EN 0x3FFF0036u     /* ViBoolean */
-#define VI_ATTR_TERMCHAR_EN 0x3FFF0038u         /* ViBoolean */
-#define VI_ATTR_MAINFRAME_LA 0x3FFF0070u        /* ViInt16 */
-#define VI_ATTR_MANF_NAME 0xBFFF0072u           /* ViString */
-#define VI_ATTR_MODEL_NAME 0xBFFF0077u          /* ViString */
-#define VI_ATTR_VXI_LA 0x3FFF00D5u              /* ViInt16 */
-#define VI_ATTR_MANF_ID 0x3FFF00D9u             /* ViUInt16 */
-#define VI_ATTR_MEM_SPACE 0x3FFF00DEu           /* ViUInt16 */
-#define VI_ATTR_MODEL_CODE 0x3FFF00DFu          /* ViUInt16 */
-#define VI_ATTR_SLOT 0x3FFF00E8u                /* ViInt16 */
-#define VI_ATTR_INTF_INST_NAME 0xBFFF00E9u      /* ViString */
-#define VI_ATTR_RSRC_SPEC_VERSION 0x3FFF0170u   /* ViUInt32 */
-#define VI_ATTR_INTF_TYPE 0x3FFF0171u           /* ViUInt16 */
-#define VI_ATTR_GPIB_PRIMARY_ADDR 0x3FFF0172u   /* ViUInt16 */
-#define VI_ATTR_GPIB_SECONDARY_ADDR 0x3FFF0173u /* ViUInt16 */
-#define VI_ATTR_RSRC_MANF_NAME 0xBFFF0174u      /* ViString */
-#define VI_ATTR_RSRC_MANF_ID 0x3FFF0175u        /* ViUInt16 */
-#define VI_ATTR_INTF_NUM 0x3FFF0176u            /* ViUInt16 */
-#define VI_ATTR_TRIG_ID 0x3FFF0177u             /* ViInt16 */
-#define VI_ATTR_TCPIP_ADDR 0xBFFF0195u          /* ViString */
-#define VI_ATTR_TCPIP_HOSTNAME 0xBFFF0196u      /* ViString */
-#define VI_ATTR_TCPIP_PORT 0x3FFF0197u          /* ViUInt16 */
-#define VI_ATTR_TCPIP_DEVICE_NAME 0xBFFF0199u   /* ViString */
-#define VI_ATTR_TCPIP_NODELAY 0x3FFF019Au       /* ViBoolean */
-#define VI_ATTR_TCPIP_KEEPALIVE 0x3FFF019Bu     /* ViBoolean */
+#define VI_ATTR_SEND_END_EN 0x3FFF0016u                 /* ViBoolean */
+#define VI_ATTR_TERMCHAR 0x3FFF0018u                    /* ViUInt8 */
+#define VI_ATTR_TMO_VALUE 0x3FFF001Au                   /* ViUInt32 */
+#define VI_ATTR_IO_PROT 0x3FFF001Cu                     /* ViUInt16 */
+#define VI_ATTR_DMA_ALLOW_EN 0x3FFF001Eu                /* ViBoolean */
+#define VI_ATTR_SUPPRESS_END_EN 0x3FFF0036u             /* ViBoolean */
+#define VI_ATTR_TERMCHAR_EN 0x3FFF0038u                 /* ViBoolean */
+#define VI_ATTR_MAINFRAME_LA 0x3FFF0070u                /* ViInt16 */
+#define VI_ATTR_MANF_NAME 0xBFFF0072u                   /* ViString */
+#define VI_ATTR_MODEL_NAME 0xBFFF0077u                  /* ViString */
+#define VI_ATTR_VXI_LA 0x3FFF00D5u                      /* ViInt16 */
+#define VI_ATTR_MANF_ID 0x3FFF00D9u                     /* ViUInt16 */
+#define VI_ATTR_MEM_SPACE 0x3FFF00DEu                   /* ViUInt16 */
+#define VI_ATTR_MODEL_CODE 0x3FFF00DFu                  /* ViUInt16 */
+#define VI_ATTR_SLOT 0x3FFF00E8u                        /* ViInt16 */
+#define VI_ATTR_INTF_INST_NAME 0xBFFF00E9u              /* ViString */
+#define VI_ATTR_RSRC_SPEC_VERSION 0x3FFF0170u           /* ViUInt32 */
+#define VI_ATTR_INTF_TYPE 0x3FFF0171u                   /* ViUInt16 */
+#define VI_ATTR_GPIB_PRIMARY_ADDR 0x3FFF0172u           /* ViUInt16 */
+#define VI_ATTR_GPIB_SECONDARY_ADDR 0x3FFF0173u         /* ViUInt16 */
+#define VI_ATTR_RSRC_MANF_NAME 0xBFFF0174u              /* ViString */
+#define VI_ATTR_RSRC_MANF_ID 0x3FFF0175u                /* ViUInt16 */
+#define VI_ATTR_INTF_NUM 0x3FFF0176u                    /* ViUInt16 */
+#define VI_ATTR_TRIG_ID 0x3FFF0177u                     /* ViInt16 */
+#define VI_ATTR_TCPIP_ADDR 0xBFFF0195u                  /* ViString */
+#define VI_ATTR_TCPIP_HOSTNAME 0xBFFF0196u              /* ViString */
+#define VI_ATTR_TCPIP_PORT 0x3FFF0197u                  /* ViUInt16 */
+#define VI_ATTR_TCPIP_DEVICE_NAME 0xBFFF0199u           /* ViString */
+#define VI_ATTR_TCPIP_HISLIP_OVERLAP_EN 0x3FFF0300u     /* ViBoolean */
+#define VI_ATTR_TCPIP_HISLIP_VERSION 0x3FFF0301u        /* ViVersion (ViUInt32) */
+#define VI_ATTR_TCPIP_HISLIP_MAX_MESSAGE_KB 0x3FFF0302u /* ViUInt32 */
+#define VI_ATTR_TCPIP_IS_HISLIP 0x3FFF0303u             /* ViBoolean */
+#define VI_ATTR_TCPIP_NODELAY 0x3FFF019Au               /* ViBoolean */
+#define VI_ATTR_TCPIP_KEEPALIVE 0x3FFF019Bu             /* ViBoolean */
 
 /* Values of VI_ATTR_IO_PROT */
 #define VI_PROT_NORMAL 1

@@ -58,8 +58,24 @@ ViStatus LanLink::GetAttribute(ViAttr attribute, void* out)
     case VI_ATTR_DMA_ALLOW_EN:
         return Put<ViBoolean>(out, m_dmaAllowed ? VI_TRUE : VI_FALSE);
     default:
-        return GetTransportAttribute(attribute, out);
+        break;
     }
+    if (!name.socket) {
+        // An INSTR session is VXI-11 here, never HiSLIP: what a HiSLIP
+        // session would set up reads as off.
+        switch (attribute) {
+        case VI_ATTR_TCPIP_IS_HISLIP:
+        case VI_ATTR_TCPIP_HISLIP_OVERLAP_EN:
+            return Put<ViBoolean>(out, VI_FALSE);
+        case VI_ATTR_TCPIP_HISLIP_VERSION:
+            return Put<ViUInt32>(out, 0);  // a ViVersion
+        case VI_ATTR_TCPIP_HISLIP_MAX_MESSAGE_KB:
+            return Put<ViUInt32>(out, 1024);  // the standard's default
+        default:
+            break;
+        }
+    }
+    return GetTransportAttribute(attribute, out);
 }
 
 ViStatus LanLink::SetAttribute(ViAttr attribute, ViAttrState value)
@@ -76,6 +92,13 @@ ViStatus LanLink::SetAttribute(ViAttr attribute, ViAttrState value)
     case VI_ATTR_INTF_NUM:
     case VI_ATTR_INTF_INST_NAME:
         return VI_ERROR_ATTR_READONLY;
+    case VI_ATTR_TCPIP_IS_HISLIP:
+    case VI_ATTR_TCPIP_HISLIP_VERSION:
+    case VI_ATTR_TCPIP_HISLIP_OVERLAP_EN:
+    case VI_ATTR_TCPIP_HISLIP_MAX_MESSAGE_KB:
+        if (!Resource().socket)
+            return VI_ERROR_ATTR_READONLY;  // no HiSLIP session to set up
+        return SetTransportAttribute(attribute, value);
     default:
         return SetTransportAttribute(attribute, value);
     }
