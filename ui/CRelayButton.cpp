@@ -109,6 +109,15 @@ void CRelayButton::ShowCheck(const RelayCheck& check)
         tip = res::LoadString(res::IDS_SWITCHED_OUTSIDE);
     if (!m_strInterlocks.empty())
         tip += (tip.empty() ? "" : "\n") + m_strInterlocks;
+    m_strCheckTip = tip;
+    ShowToolTip();
+}
+
+void CRelayButton::ShowToolTip()
+{
+    std::string tip = m_strCheckTip;
+    if (m_bShortened)
+        tip = m_strCom + ", NC " + m_strNc + ", NO " + m_strNo + (tip.empty() ? "" : "\n" + tip);
     SetToolTipText(tip);
     Describe();
 }
@@ -131,8 +140,10 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
     const bool framed = m_look == RelayLook::Mismatch || m_look == RelayLook::Outside;
     fw::CanvasStateSaver saved(canvas);
 
-    // Labels too wide for the diagram come in a smaller size of the font.
-    const RelayLabelExtents extents = SelectLabelFont(canvas, W, H, m_strCom, m_strNc, m_strNo).extents;
+    // One size for every relay of the panel; what does not fit in it is
+    // shortened, and the tooltip tells it whole.
+    const ShownLabels shown = LabelsAsShown(canvas, W, H);
+    const RelayLabelExtents& extents = shown.extents;
     const RelayButtonGeometry geo = ComputeRelayGeometry(W, H, extents, m_nRelayState);
     m_dRadius = geo.r;
     const fw::Rect client{0, 0, W, H};
@@ -143,7 +154,7 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
         canvas.Rectangle(client);
         DrawEdges(canvas, W, H, framed ? frame : shadow, framed ? frame : highlight);
         if (!m_strCom.empty())
-            canvas.DrawText(geo.comLabel, m_strCom, kBlack, client);
+            canvas.DrawText(geo.comLabel, shown.com, kBlack, client);
     }
     m_rcCom = geo.rcCom;
     if (!whole) {
@@ -162,11 +173,11 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
     if (unknown || m_nRelayState != 0)
         canvas.Ellipse(m_rcNc);
     if (whole && !m_strNc.empty())
-        canvas.DrawText(geo.ncLabel, m_strNc, kBlack, client);
+        canvas.DrawText(geo.ncLabel, shown.nc, kBlack, client);
     if (unknown || m_nRelayState == 0)
         canvas.Ellipse(m_rcNo);
     if (whole && !m_strNo.empty())
-        canvas.DrawText(geo.noLabel, m_strNo, kBlack, client);
+        canvas.DrawText(geo.noLabel, shown.no, kBlack, client);
 
     const std::pair<const std::array<fw::Point, 3>&, fw::Pen> strokes[] = {
         {unknown ? geo.looseArmHighlight : geo.armHighlight, highlight},
@@ -197,6 +208,37 @@ void CRelayButton::DrawItem(int action, unsigned state, const fw::Rect& rect, fw
         keep(m_strNo, geo.noLabel, extents.no);
         canvas.DrawFocusRect(FocusMarkRect(W, H), labels);
     }
+}
+
+ShownLabels CRelayButton::LabelsAsShown(fw::Canvas& canvas, int W, int H)
+{
+    const int control = canvas.ControlFontPixels();
+    const auto select = [&](int px) {
+        const fw::FontSpec smaller{"", 0, px};
+        canvas.SelectFont(px == control ? nullptr : &smaller);
+    };
+    const auto extent = [&](const std::string& s) { return s.empty() ? fw::Size{} : canvas.GetTextExtent(s); };
+    // Measured once: the labels of every channel never change while the
+    // program runs.
+    if (m_context.relayLabelPixels == 0) {
+        const ChannelLabelTable* table = m_context.switching ? &m_context.switching->Panel().m_labels : nullptr;
+        m_context.relayLabelPixels = PanelLabelPixels(W, H, control, table ? kChannelCount : 0, [&](int ch, int px) {
+            select(px);
+            const ChannelLabels& l = (*table)[std::size_t(ch)];
+            return RelayLabelExtents{extent(std::string(LabelText(l.com))), extent(std::string(LabelText(l.nc))),
+                                     extent(std::string(LabelText(l.no)))};
+        });
+    }
+    // Labels set on this button alone (not the model's) may need less.
+    const int own = SelectLabelFont(canvas, W, H, m_strCom, m_strNc, m_strNo).pixels;
+    const int px = std::max(std::min(own, m_context.relayLabelPixels), std::min(control, kSmallestPanelLabelPixels));
+    select(px);
+    ShownLabels shown = ShortenToFit(W, H, m_strCom, m_strNc, m_strNo, extent);
+    if (shown.shortened != m_bShortened) {
+        m_bShortened = shown.shortened;
+        ShowToolTip();
+    }
+    return shown;
 }
 
 void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)

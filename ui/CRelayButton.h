@@ -13,6 +13,7 @@
 #include "model/ChannelLabels.h"
 #include "model/RelayCheck.h"
 #include "ui/PanelContext.h"
+#include "ui/RelayLabelFit.h"
 
 class CRelayButton final : public fw::CButton {
 public:
@@ -53,11 +54,17 @@ public:
     RelayLook m_look = RelayLook::Normal;
 
 private:
+    // The labels in the panel's one size, shortened where they do not fit.
+    ShownLabels LabelsAsShown(fw::Canvas& canvas, int W, int H);
+    // The look's tooltip, with the whole labels where they are drawn shortened.
+    void ShowToolTip();
     // Tells assistive technology the name and state now shown.
     void Describe();
 
     PanelContext& m_context;
     std::int32_t m_nChannel = -1;  // -1 until the panel says
     std::string m_strInterlocks;
+    std::string m_strCheckTip;  // what the look says
+    bool m_bShortened = false;  // a label is drawn shortened
     unsigned m_nKeyPushed = 0;  // the key whose release operates the relay
 };

@@ -18,6 +18,7 @@ struct PanelContext {
     std::function<void()> refreshShownPanel;  // invalidate and repaint the shown panel's window now
     fw::COLORREF crInstr;                     // green for a live card, dark grey for the non-live panel
     SwitchService* switching = nullptr;       // every relay switch; set wherever relays are shown
+    int relayLabelPixels = 0;                 // the one label size of the relays; 0 until their first drawing
 };
 
 // Whether the panel drives a card (the lamp is lit).

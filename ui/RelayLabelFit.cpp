@@ -1,5 +1,7 @@
 #include "ui/RelayLabelFit.h"
 
+#include <algorithm>
+
 namespace {
 
 fw::Rect TextRect(fw::Point origin, fw::Size extent)
@@ -75,4 +77,44 @@ RelayLabelFit SelectLabelFont(fw::Canvas& canvas, int width, int height, const s
     const RelayLabelFit fit = FitRelayLabels(width, height, controlPixels, measure);
     select(fit.pixels);
     return fit;
+}
+
+int PanelLabelPixels(int width, int height, int controlPixels, int channels,
+                     const std::function<RelayLabelExtents(int channel, int pixels)>& measure)
+{
+    const int smallest = std::min(controlPixels, kSmallestPanelLabelPixels);
+    for (int px = controlPixels; px > smallest; --px) {
+        bool all = true;
+        for (int ch = 0; ch < channels && all; ++ch)
+            all = DiagramIsWhole(width, height, measure(ch, px));
+        if (all)
+            return px;
+    }
+    return smallest;
+}
+
+ShownLabels ShortenToFit(int width, int height, std::string com, std::string nc, std::string no,
+                         const std::function<fw::Size(const std::string&)>& measure)
+{
+    static const std::string kEllipsis = "\u2026";
+    ShownLabels shown{std::move(com), std::move(nc), std::move(no), {}, false};
+    // What is left of each label before its "…".
+    std::string* texts[] = {&shown.com, &shown.nc, &shown.no};
+    std::size_t kept[] = {shown.com.size(), shown.nc.size(), shown.no.size()};
+    const auto extent = [&](const std::string& s) { return s.empty() ? fw::Size{} : measure(s); };
+    for (;;) {
+        shown.extents = {extent(shown.com), extent(shown.nc), extent(shown.no)};
+        if (DiagramIsWhole(width, height, shown.extents))
+            return shown;
+        const fw::Size sizes[] = {shown.extents.com, shown.extents.nc, shown.extents.no};
+        int widest = -1;
+        for (int i = 0; i < 3; ++i)
+            if (kept[i] > 1 && (widest < 0 || sizes[i].cx > sizes[widest].cx))
+                widest = i;
+        if (widest < 0)
+            return shown;
+        --kept[widest];
+        *texts[widest] = texts[widest]->substr(0, kept[widest]) + kEllipsis;
+        shown.shortened = true;
+    }
 }

@@ -41,6 +41,28 @@ struct RelayLabelFit {
 RelayLabelFit FitRelayLabels(int width, int height, int controlPixels,
                              const std::function<RelayLabelExtents(int pixels)>& measure);
 
+// The smallest size every relay of a panel may share; a label that needs
+// less is shortened with "…" instead.
+inline constexpr int kSmallestPanelLabelPixels = 8;
+
+// The one label size of a panel: the largest from controlPixels down to
+// kSmallestPanelLabelPixels at which the diagram of every channel 0 to
+// channels - 1 is whole (measure(channel, pixels) gives its extents); the
+// smallest when some never is. controlPixels when that is smaller still.
+int PanelLabelPixels(int width, int height, int controlPixels, int channels,
+                     const std::function<RelayLabelExtents(int channel, int pixels)>& measure);
+
+// The labels as drawn at one size: as they are when the diagram is whole,
+// otherwise shortened from the widest, a character at a time with "…" in
+// its place, until it is (or nothing more can go).
+struct ShownLabels {
+    std::string com, nc, no;
+    RelayLabelExtents extents;
+    bool shortened = false;
+};
+ShownLabels ShortenToFit(int width, int height, std::string com, std::string nc, std::string no,
+                         const std::function<fw::Size(const std::string&)>& measure);
+
 // FitRelayLabels measured on a canvas; leaves the labels' font selected.
 RelayLabelFit SelectLabelFont(fw::Canvas& canvas, int width, int height, const std::string& com, const std::string& nc,
                               const std::string& no);

@@ -43,6 +43,9 @@ struct LabelCase {
     const char* nc;
     const char* no;
     enum Size { ControlSize, Smaller, Either } size;
+    // Too wide even at the panel's smallest size: drawn shortened with "…",
+    // told whole in the tooltip.
+    bool shortened = false;
 };
 
 void PrintTo(const LabelCase& c, std::ostream* os)
@@ -54,7 +57,7 @@ const LabelCase kLabelCases[] = {
     {"Heater", "Heater1", "Standby", "Running", LabelCase::Either},
     {"Valve", "Valve12", "Closed", "Opened", LabelCase::Either},
     {"MainPower", "MAINPWR", "DISABLE", "ENABLED", LabelCase::Either},
-    {"SevenW", "WWWWWWW", "WWWWWWW", "WWWWWWW", LabelCase::Smaller},
+    {"SevenW", "WWWWWWW", "WWWWWWW", "WWWWWWW", LabelCase::Smaller, true},
     {"SevenI", "iiiiiii", "iiiiiii", "iiiiiii", LabelCase::ControlSize},
     {"Defaults", "Com  63", "NC", "NO", LabelCase::ControlSize},
     {"Empty", "", "", "", LabelCase::ControlSize},
@@ -105,7 +108,19 @@ TEST_P(RelayLabels, NeverCoverAContactAndAreDrawnWhole)
         for (const char* label : {c.com, c.nc, c.no})
             if (*label)
                 expected.push_back(label);
-        EXPECT_EQ(drawn, expected);
+        if (c.shortened) {
+            const std::string ellipsis = "\u2026";
+            ASSERT_EQ(drawn.size(), expected.size());
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                ASSERT_GT(drawn[i].size(), ellipsis.size()) << drawn[i];
+                const std::string kept = drawn[i].substr(0, drawn[i].size() - ellipsis.size());
+                EXPECT_EQ(drawn[i].substr(kept.size()), ellipsis) << drawn[i];
+                EXPECT_EQ(expected[i].rfind(kept, 0), 0u) << drawn[i] << " is no shortened " << expected[i];
+            }
+            EXPECT_EQ(button.GetToolTipText(), std::string(c.com) + ", NC " + c.nc + ", NO " + c.no);
+        } else {
+            EXPECT_EQ(drawn, expected);
+        }
 
         const fw::Rect contacts[] = {button.m_rcCom, button.m_rcNc, button.m_rcNo};
         EXPECT_FALSE(RectsMeet(button.m_rcCom, button.m_rcNc));
@@ -156,6 +171,32 @@ INSTANTIATE_TEST_SUITE_P(Triples, RelayLabels, testing::ValuesIn(kLabelCases),
 
 // The size rule on its own: the control size when it fits, the largest
 // smaller one that does, never below the smallest.
+// Labels measured as 6 px a character at any size: the panel takes the
+// largest size at which every channel fits, and what never fits is cut
+// from its widest label with "…".
+TEST(PanelLabelRule, OneSizeForEveryChannelThenShortened)
+{
+    const std::string labels[][3] = {{"Com", "NC", "NO"}, {"Valve12", "Closed", "Opened"}};
+    const auto measureAt = [&](int ch, int px) {
+        const auto e = [px](const std::string& s) { return fw::Size{int(s.size()) * px * 6 / 10, px}; };
+        return RelayLabelExtents{e(labels[ch][0]), e(labels[ch][1]), e(labels[ch][2])};
+    };
+    const int both = PanelLabelPixels(112, 39, 12, 2, measureAt);
+    EXPECT_LE(both, PanelLabelPixels(112, 39, 12, 1, measureAt));
+    EXPECT_TRUE(DiagramIsWhole(112, 39, measureAt(1, both)));
+    if (both < 12) {
+        EXPECT_FALSE(DiagramIsWhole(112, 39, measureAt(1, both + 1)));
+    }
+    const auto wide = [](const std::string& s) { return fw::Size{int(s.size()) * 9, 12}; };
+    const ShownLabels cut = ShortenToFit(112, 39, "WWWWWWW", "WWWWWWW", "WWWWWWW", wide);
+    EXPECT_TRUE(cut.shortened);
+    EXPECT_TRUE(DiagramIsWhole(112, 39, cut.extents));
+    EXPECT_NE(cut.com.find("\u2026"), std::string::npos);
+    const ShownLabels kept = ShortenToFit(112, 39, "Com", "NC", "NO", wide);
+    EXPECT_FALSE(kept.shortened);
+    EXPECT_EQ(kept.com, "Com");
+}
+
 TEST(RelayLabelFitRule, TakesTheLargestSizeThatKeepsTheDiagramWhole)
 {
     // Labels that grow with the size: 60 pixels wide at 10, too wide.
@@ -368,15 +409,22 @@ TEST_F(RelayPanelLabels, HeaderShowsTealBelowTheMakersLogo)
 
 TEST_F(RelayPanelLabels, EveryButtonKeepsItsDiagramWhole)
 {
+    std::vector<int> sizes;
     for (const auto& relay : dialog->m_pRelay) {
         const std::vector<t::DrawnText> texts = t::PaintNotingTexts(*relay);
         EXPECT_EQ(texts.size(), 3u);
-        for (const auto& text : texts)
+        for (const auto& text : texts) {
+            sizes.push_back(text.pixels);
             for (const auto& contact : {relay->m_rcCom, relay->m_rcNc, relay->m_rcNo})
                 EXPECT_FALSE(RectsMeet(text.rect, contact)) << text.text;
+        }
         EXPECT_FALSE(RectsMeet(relay->m_rcCom, relay->m_rcNc));
         EXPECT_FALSE(RectsMeet(relay->m_rcCom, relay->m_rcNo));
     }
+    // One size for the whole panel, never below 8 px.
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), sizes.front()), std::ptrdiff_t(sizes.size()));
+    EXPECT_GE(sizes.front(), kSmallestPanelLabelPixels);
     EXPECT_TRUE(t::Grab(*frame).SavePng(std::string(CVS_UI_TEST_OUTPUT_DIR) + "/relay-panel-labels.png"));
 }
 
