@@ -271,3 +271,42 @@ TEST(StateFile, FailedWriteKeepsThePreviousFileAndSaysSo)
 }
 
 }  // namespace
+
+// VISA_TRACE=- writes one line per traced call on standard error: the
+// function, its arguments with the buffer escaped, the resource and the
+// status by name.
+TEST(VisaTrace, OneLinePerCallOnStandardError)
+{
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_TRACE", "-"}}, [](const VisaEntryPoints& visa) {
+        ViSession rm = VI_NULL;
+        ViSession vi = VI_NULL;
+        if (visa.openDefaultRM(&rm) != VI_SUCCESS ||
+            visa.open(rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &vi) != VI_SUCCESS)
+            return 1;
+        ViUInt32 n = 0;
+        visa.write(vi, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &n);
+        visa.close(vi);
+        return 0;
+    });
+    ASSERT_TRUE(outcome.finished);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("viWrite(0x"), std::string::npos) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find(", \"*IDN?\\n\", 6, "), std::string::npos) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("GPIB-VXI0::72::INSTR = VI_SUCCESS ("), std::string::npos)
+        << outcome.standardError;
+}
+
+TEST(VisaTrace, OffWritesNothing)
+{
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_TRACE", ""}}, [](const VisaEntryPoints& visa) {
+        ViSession rm = VI_NULL;
+        ViSession vi = VI_NULL;
+        visa.openDefaultRM(&rm);
+        visa.open(rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &vi);
+        ViUInt32 n = 0;
+        visa.write(vi, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &n);
+        return 0;
+    });
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.standardError.find("viWrite"), std::string::npos) << outcome.standardError;
+}

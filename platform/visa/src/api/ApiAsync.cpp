@@ -3,6 +3,7 @@
 // VI_EVENT_IO_COMPLETION event of the session with the status, the count,
 // the buffer and the job id. viTerminate aborts jobs not yet started.
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 #include "session/Events.h"
 #include "session/MessageIo.h"
 
@@ -100,7 +101,7 @@ static ViStatus viReadAsyncCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId
 
 VI_API ViStatus viReadAsync(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId jobId)
 {
-    return Reported(vi, "viReadAsync", viReadAsyncCall(vi, buf, cnt, jobId));
+    return trace::Traced<viReadAsyncCall>(vi, "viReadAsync", vi, buf, cnt, jobId);
 }
 
 static ViStatus viWriteAsyncCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobId jobId)
@@ -126,7 +127,7 @@ static ViStatus viWriteAsyncCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViP
 
 VI_API ViStatus viWriteAsync(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobId jobId)
 {
-    return Reported(vi, "viWriteAsync", viWriteAsyncCall(vi, buf, cnt, jobId));
+    return trace::Traced<viWriteAsyncCall>(vi, "viWriteAsync", vi, buf, cnt, jobId);
 }
 
 // A job already running cannot be stopped on the bench (every wait there
@@ -148,7 +149,7 @@ static ViStatus viTerminateCall(ViSession vi, ViUInt16 /*degree*/, ViJobId jobId
 
 VI_API ViStatus viTerminate(ViSession vi, ViUInt16 degree, ViJobId jobId)
 {
-    return Reported(vi, "viTerminate", viTerminateCall(vi, degree, jobId));
+    return trace::Traced<viTerminateCall>(vi, "viTerminate", vi, degree, jobId);
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 // a file, with the same END, termination and time-out rules as viRead and
 // viWrite. Opening never waits (a FIFO without its other end is refused).
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 #include "session/Events.h"
 #include "session/MessageIo.h"
 
@@ -114,7 +115,7 @@ static ViStatus viReadToFileCall(ViSession vi, ViConstString filename, ViUInt32 
 
 VI_API ViStatus viReadToFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    return Reported(vi, "viReadToFile", viReadToFileCall(vi, filename, cnt, retCnt));
+    return trace::Traced<viReadToFileCall>(vi, "viReadToFile", vi, filename, cnt, retCnt);
 }
 
 static ViStatus viWriteFromFileCall(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
@@ -154,7 +155,7 @@ static ViStatus viWriteFromFileCall(ViSession vi, ViConstString filename, ViUInt
 
 VI_API ViStatus viWriteFromFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    return Reported(vi, "viWriteFromFile", viWriteFromFileCall(vi, filename, cnt, retCnt));
+    return trace::Traced<viWriteFromFileCall>(vi, "viWriteFromFile", vi, filename, cnt, retCnt);
 }
 
 }  // extern "C"

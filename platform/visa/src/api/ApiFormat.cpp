@@ -1,6 +1,7 @@
 // Formatted I/O: viPrintf, viScanf, viQueryf and their va_list (viV*) and
 // string (viS*) forms, over the session's formatted I/O buffers.
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 #include "session/Events.h"
 #include "format/FormattedInput.h"
 #include "session/MessageIo.h"

@@ -1,6 +1,7 @@
 // viLock and viUnlock: exclusive and shared locks of a resource, held by
 // sessions, nested, released on close.
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 #include "session/Events.h"
 
 #include <chrono>
@@ -41,7 +42,7 @@ static ViStatus viLockCall(ViSession vi, ViAccessMode lockType, ViUInt32 timeout
 VI_API ViStatus viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey,
                        ViChar accessKey[])
 {
-    return Reported(vi, "viLock", viLockCall(vi, lockType, timeout, requestedKey, accessKey));
+    return trace::Traced<viLockCall>(vi, "viLock", vi, lockType, timeout, requestedKey, accessKey);
 }
 
 static ViStatus viUnlockCall(ViSession vi)
@@ -58,7 +59,7 @@ static ViStatus viUnlockCall(ViSession vi)
 
 VI_API ViStatus viUnlock(ViSession vi)
 {
-    return Reported(vi, "viUnlock", viUnlockCall(vi));
+    return trace::Traced<viUnlockCall>(vi, "viUnlock", vi);
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 // REN, and the formatted I/O buffers as viBufWrite, viBufRead, viSetBuf and
 // viFlush see them.
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 #include "session/Events.h"
 #include "session/MessageIo.h"
 
@@ -80,7 +81,7 @@ static ViStatus viWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt3
 
 VI_API ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    return Reported(vi, "viWrite", viWriteCall(vi, buf, cnt, retCnt));
+    return trace::Traced<viWriteCall>(vi, "viWrite", vi, buf, cnt, retCnt);
 }
 
 static ViStatus viReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
@@ -90,7 +91,7 @@ static ViStatus viReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 ret
 
 VI_API ViStatus viRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    return Reported(vi, "viRead", viReadCall(vi, buf, cnt, retCnt));
+    return trace::Traced<viReadCall>(vi, "viRead", vi, buf, cnt, retCnt);
 }
 
 static ViStatus viBufWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
@@ -100,7 +101,7 @@ static ViStatus viBufWriteCall(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUI
 
 VI_API ViStatus viBufWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    return Reported(vi, "viBufWrite", viBufWriteCall(vi, buf, cnt, retCnt));
+    return trace::Traced<viBufWriteCall>(vi, "viBufWrite", vi, buf, cnt, retCnt);
 }
 
 static ViStatus viBufReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
@@ -110,7 +111,7 @@ static ViStatus viBufReadCall(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 
 
 VI_API ViStatus viBufRead(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPUInt32 retCnt)
 {
-    return Reported(vi, "viBufRead", viBufReadCall(vi, buf, cnt, retCnt));
+    return trace::Traced<viBufReadCall>(vi, "viBufRead", vi, buf, cnt, retCnt);
 }
 
 static ViStatus viSetBufCall(ViSession vi, ViUInt16 mask, ViUInt32 size)
@@ -139,7 +140,7 @@ static ViStatus viSetBufCall(ViSession vi, ViUInt16 mask, ViUInt32 size)
 
 VI_API ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size)
 {
-    return Reported(vi, "viSetBuf", viSetBufCall(vi, mask, size));
+    return trace::Traced<viSetBufCall>(vi, "viSetBuf", vi, mask, size);
 }
 
 static ViStatus viFlushCall(ViSession vi, ViUInt16 mask)
@@ -178,7 +179,7 @@ static ViStatus viFlushCall(ViSession vi, ViUInt16 mask)
 
 VI_API ViStatus viFlush(ViSession vi, ViUInt16 mask)
 {
-    return Reported(vi, "viFlush", viFlushCall(vi, mask));
+    return trace::Traced<viFlushCall>(vi, "viFlush", vi, mask);
 }
 
 static ViStatus viClearCall(ViSession vi)
@@ -192,7 +193,7 @@ static ViStatus viClearCall(ViSession vi)
 
 VI_API ViStatus viClear(ViSession vi)
 {
-    return Reported(vi, "viClear", viClearCall(vi));
+    return trace::Traced<viClearCall>(vi, "viClear", vi);
 }
 
 static ViStatus viReadSTBCall(ViSession vi, ViPUInt16 status)
@@ -211,7 +212,7 @@ static ViStatus viReadSTBCall(ViSession vi, ViPUInt16 status)
 
 VI_API ViStatus viReadSTB(ViSession vi, ViPUInt16 status)
 {
-    return Reported(vi, "viReadSTB", viReadSTBCall(vi, status));
+    return trace::Traced<viReadSTBCall>(vi, "viReadSTB", vi, status);
 }
 
 static ViStatus viAssertTriggerCall(ViSession vi, ViUInt16 protocol)
@@ -226,7 +227,7 @@ static ViStatus viAssertTriggerCall(ViSession vi, ViUInt16 protocol)
 
 VI_API ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol)
 {
-    return Reported(vi, "viAssertTrigger", viAssertTriggerCall(vi, protocol));
+    return trace::Traced<viAssertTriggerCall>(vi, "viAssertTrigger", vi, protocol);
 }
 
 static ViStatus viGpibControlRENCall(ViSession vi, ViUInt16 mode)
@@ -239,7 +240,7 @@ static ViStatus viGpibControlRENCall(ViSession vi, ViUInt16 mode)
 
 VI_API ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode)
 {
-    return Reported(vi, "viGpibControlREN", viGpibControlRENCall(vi, mode));
+    return trace::Traced<viGpibControlRENCall>(vi, "viGpibControlREN", vi, mode);
 }
 
 // Word serial commands of a VXI or GPIB-VXI message-based device: the
@@ -310,7 +311,7 @@ static ViStatus viVxiCommandQueryCall(ViSession vi, ViUInt16 mode, ViUInt32 cmd,
 
 VI_API ViStatus viVxiCommandQuery(ViSession vi, ViUInt16 mode, ViUInt32 cmd, ViPUInt32 response)
 {
-    return Reported(vi, "viVxiCommandQuery", viVxiCommandQueryCall(vi, mode, cmd, response));
+    return trace::Traced<viVxiCommandQueryCall>(vi, "viVxiCommandQuery", vi, mode, cmd, response);
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 // with 32- and 64-bit offsets. Register by register, each access as
 // viIn/viOut would make it; the first access that fails ends the move.
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 #include "session/Events.h"
 
 #include <cstring>
@@ -165,7 +166,7 @@ static ViStatus viMoveIn8Call(ViSession vi, ViUInt16 space, ViBusAddress offset,
 
 VI_API ViStatus viMoveIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8)
 {
-    return Reported(vi, "viMoveIn8", viMoveIn8Call(vi, space, offset, length, buf8));
+    return trace::Traced<viMoveIn8Call>(vi, "viMoveIn8", vi, space, offset, length, buf8);
 }
 static ViStatus viMoveIn16Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
 {
@@ -174,7 +175,7 @@ static ViStatus viMoveIn16Call(ViSession vi, ViUInt16 space, ViBusAddress offset
 
 VI_API ViStatus viMoveIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
 {
-    return Reported(vi, "viMoveIn16", viMoveIn16Call(vi, space, offset, length, buf16));
+    return trace::Traced<viMoveIn16Call>(vi, "viMoveIn16", vi, space, offset, length, buf16);
 }
 static ViStatus viMoveIn32Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
 {
@@ -183,7 +184,7 @@ static ViStatus viMoveIn32Call(ViSession vi, ViUInt16 space, ViBusAddress offset
 
 VI_API ViStatus viMoveIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
 {
-    return Reported(vi, "viMoveIn32", viMoveIn32Call(vi, space, offset, length, buf32));
+    return trace::Traced<viMoveIn32Call>(vi, "viMoveIn32", vi, space, offset, length, buf32);
 }
 static ViStatus viMoveIn64Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
 {
@@ -192,7 +193,7 @@ static ViStatus viMoveIn64Call(ViSession vi, ViUInt16 space, ViBusAddress offset
 
 VI_API ViStatus viMoveIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
 {
-    return Reported(vi, "viMoveIn64", viMoveIn64Call(vi, space, offset, length, buf64));
+    return trace::Traced<viMoveIn64Call>(vi, "viMoveIn64", vi, space, offset, length, buf64);
 }
 static ViStatus viMoveOut8Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8)
 {
@@ -201,7 +202,7 @@ static ViStatus viMoveOut8Call(ViSession vi, ViUInt16 space, ViBusAddress offset
 
 VI_API ViStatus viMoveOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buf8)
 {
-    return Reported(vi, "viMoveOut8", viMoveOut8Call(vi, space, offset, length, buf8));
+    return trace::Traced<viMoveOut8Call>(vi, "viMoveOut8", vi, space, offset, length, buf8);
 }
 static ViStatus viMoveOut16Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
 {
@@ -210,7 +211,7 @@ static ViStatus viMoveOut16Call(ViSession vi, ViUInt16 space, ViBusAddress offse
 
 VI_API ViStatus viMoveOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buf16)
 {
-    return Reported(vi, "viMoveOut16", viMoveOut16Call(vi, space, offset, length, buf16));
+    return trace::Traced<viMoveOut16Call>(vi, "viMoveOut16", vi, space, offset, length, buf16);
 }
 static ViStatus viMoveOut32Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
 {
@@ -219,7 +220,7 @@ static ViStatus viMoveOut32Call(ViSession vi, ViUInt16 space, ViBusAddress offse
 
 VI_API ViStatus viMoveOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buf32)
 {
-    return Reported(vi, "viMoveOut32", viMoveOut32Call(vi, space, offset, length, buf32));
+    return trace::Traced<viMoveOut32Call>(vi, "viMoveOut32", vi, space, offset, length, buf32);
 }
 static ViStatus viMoveOut64Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
 {
@@ -228,7 +229,7 @@ static ViStatus viMoveOut64Call(ViSession vi, ViUInt16 space, ViBusAddress offse
 
 VI_API ViStatus viMoveOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buf64)
 {
-    return Reported(vi, "viMoveOut64", viMoveOut64Call(vi, space, offset, length, buf64));
+    return trace::Traced<viMoveOut64Call>(vi, "viMoveOut64", vi, space, offset, length, buf64);
 }
 static ViStatus viMoveIn8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
 {
@@ -237,7 +238,7 @@ static ViStatus viMoveIn8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 off
 
 VI_API ViStatus viMoveIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
 {
-    return Reported(vi, "viMoveIn8Ex", viMoveIn8ExCall(vi, space, offset, length, buf8));
+    return trace::Traced<viMoveIn8ExCall>(vi, "viMoveIn8Ex", vi, space, offset, length, buf8);
 }
 static ViStatus viMoveIn16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16)
 {
@@ -246,7 +247,7 @@ static ViStatus viMoveIn16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 of
 
 VI_API ViStatus viMoveIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16)
 {
-    return Reported(vi, "viMoveIn16Ex", viMoveIn16ExCall(vi, space, offset, length, buf16));
+    return trace::Traced<viMoveIn16ExCall>(vi, "viMoveIn16Ex", vi, space, offset, length, buf16);
 }
 static ViStatus viMoveIn32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32)
 {
@@ -255,7 +256,7 @@ static ViStatus viMoveIn32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 of
 
 VI_API ViStatus viMoveIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32)
 {
-    return Reported(vi, "viMoveIn32Ex", viMoveIn32ExCall(vi, space, offset, length, buf32));
+    return trace::Traced<viMoveIn32ExCall>(vi, "viMoveIn32Ex", vi, space, offset, length, buf32);
 }
 static ViStatus viMoveIn64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64)
 {
@@ -264,7 +265,7 @@ static ViStatus viMoveIn64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 of
 
 VI_API ViStatus viMoveIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64)
 {
-    return Reported(vi, "viMoveIn64Ex", viMoveIn64ExCall(vi, space, offset, length, buf64));
+    return trace::Traced<viMoveIn64ExCall>(vi, "viMoveIn64Ex", vi, space, offset, length, buf64);
 }
 static ViStatus viMoveOut8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
 {
@@ -273,7 +274,7 @@ static ViStatus viMoveOut8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 of
 
 VI_API ViStatus viMoveOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt8 buf8)
 {
-    return Reported(vi, "viMoveOut8Ex", viMoveOut8ExCall(vi, space, offset, length, buf8));
+    return trace::Traced<viMoveOut8ExCall>(vi, "viMoveOut8Ex", vi, space, offset, length, buf8);
 }
 static ViStatus viMoveOut16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
                                   ViAUInt16 buf16)
@@ -283,7 +284,7 @@ static ViStatus viMoveOut16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 o
 
 VI_API ViStatus viMoveOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt16 buf16)
 {
-    return Reported(vi, "viMoveOut16Ex", viMoveOut16ExCall(vi, space, offset, length, buf16));
+    return trace::Traced<viMoveOut16ExCall>(vi, "viMoveOut16Ex", vi, space, offset, length, buf16);
 }
 static ViStatus viMoveOut32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
                                   ViAUInt32 buf32)
@@ -293,7 +294,7 @@ static ViStatus viMoveOut32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 o
 
 VI_API ViStatus viMoveOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt32 buf32)
 {
-    return Reported(vi, "viMoveOut32Ex", viMoveOut32ExCall(vi, space, offset, length, buf32));
+    return trace::Traced<viMoveOut32ExCall>(vi, "viMoveOut32Ex", vi, space, offset, length, buf32);
 }
 static ViStatus viMoveOut64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
                                   ViAUInt64 buf64)
@@ -303,7 +304,7 @@ static ViStatus viMoveOut64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 o
 
 VI_API ViStatus viMoveOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length, ViAUInt64 buf64)
 {
-    return Reported(vi, "viMoveOut64Ex", viMoveOut64ExCall(vi, space, offset, length, buf64));
+    return trace::Traced<viMoveOut64ExCall>(vi, "viMoveOut64Ex", vi, space, offset, length, buf64);
 }
 static ViStatus viMoveCall(ViSession vi, ViUInt16 srcSpace, ViBusAddress srcOffset, ViUInt16 srcWidth,
                            ViUInt16 destSpace, ViBusAddress destOffset, ViUInt16 destWidth, ViBusSize srcLength)

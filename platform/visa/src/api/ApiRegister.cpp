@@ -3,6 +3,7 @@
 // window. Those addresses are tokens the library decodes; it never reads or
 // writes memory through them.
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 #include "session/Events.h"
 
 using namespace visasim;
@@ -131,7 +132,7 @@ static ViStatus viIn8Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViP
 
 VI_API ViStatus viIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt8 val8)
 {
-    return Reported(vi, "viIn8", viIn8Call(vi, space, offset, val8));
+    return trace::Traced<viIn8Call>(vi, "viIn8", vi, space, offset, val8);
 }
 static ViStatus viIn16Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 val16)
 {
@@ -140,7 +141,7 @@ static ViStatus viIn16Call(ViSession vi, ViUInt16 space, ViBusAddress offset, Vi
 
 VI_API ViStatus viIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 val16)
 {
-    return Reported(vi, "viIn16", viIn16Call(vi, space, offset, val16));
+    return trace::Traced<viIn16Call>(vi, "viIn16", vi, space, offset, val16);
 }
 static ViStatus viIn32Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 val32)
 {
@@ -149,7 +150,7 @@ static ViStatus viIn32Call(ViSession vi, ViUInt16 space, ViBusAddress offset, Vi
 
 VI_API ViStatus viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 val32)
 {
-    return Reported(vi, "viIn32", viIn32Call(vi, space, offset, val32));
+    return trace::Traced<viIn32Call>(vi, "viIn32", vi, space, offset, val32);
 }
 static ViStatus viOut8Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 val8)
 {
@@ -158,7 +159,7 @@ static ViStatus viOut8Call(ViSession vi, ViUInt16 space, ViBusAddress offset, Vi
 
 VI_API ViStatus viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 val8)
 {
-    return Reported(vi, "viOut8", viOut8Call(vi, space, offset, val8));
+    return trace::Traced<viOut8Call>(vi, "viOut8", vi, space, offset, val8);
 }
 static ViStatus viOut16Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 val16)
 {
@@ -167,7 +168,7 @@ static ViStatus viOut16Call(ViSession vi, ViUInt16 space, ViBusAddress offset, V
 
 VI_API ViStatus viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 val16)
 {
-    return Reported(vi, "viOut16", viOut16Call(vi, space, offset, val16));
+    return trace::Traced<viOut16Call>(vi, "viOut16", vi, space, offset, val16);
 }
 static ViStatus viOut32Call(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 val32)
 {
@@ -176,7 +177,7 @@ static ViStatus viOut32Call(ViSession vi, ViUInt16 space, ViBusAddress offset, V
 
 VI_API ViStatus viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 val32)
 {
-    return Reported(vi, "viOut32", viOut32Call(vi, space, offset, val32));
+    return trace::Traced<viOut32Call>(vi, "viOut32", vi, space, offset, val32);
 }
 
 static ViStatus viMapAddressCall(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset, ViBusSize mapSize,
@@ -206,7 +207,8 @@ static ViStatus viMapAddressCall(ViSession vi, ViUInt16 mapSpace, ViBusAddress m
 VI_API ViStatus viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset, ViBusSize mapSize,
                              ViBoolean access, ViAddr suggested, ViPAddr address)
 {
-    return Reported(vi, "viMapAddress", viMapAddressCall(vi, mapSpace, mapOffset, mapSize, access, suggested, address));
+    return trace::Traced<viMapAddressCall>(vi, "viMapAddress", vi, mapSpace, mapOffset, mapSize, access, suggested,
+                                           address);
 }
 
 static ViStatus viUnmapAddressCall(ViSession vi)
@@ -223,7 +225,7 @@ static ViStatus viUnmapAddressCall(ViSession vi)
 
 VI_API ViStatus viUnmapAddress(ViSession vi)
 {
-    return Reported(vi, "viUnmapAddress", viUnmapAddressCall(vi));
+    return trace::Traced<viUnmapAddressCall>(vi, "viUnmapAddress", vi);
 }
 
 static ViStatus viPeek8Call(ViSession vi, ViAddr address, ViPUInt8 val8)
@@ -233,7 +235,7 @@ static ViStatus viPeek8Call(ViSession vi, ViAddr address, ViPUInt8 val8)
 
 VI_API ViStatus viPeek8(ViSession vi, ViAddr address, ViPUInt8 val8)
 {
-    return Reported(vi, "viPeek8", viPeek8Call(vi, address, val8));
+    return trace::Traced<viPeek8Call>(vi, "viPeek8", vi, address, val8);
 }
 static ViStatus viPeek16Call(ViSession vi, ViAddr address, ViPUInt16 val16)
 {
@@ -242,7 +244,7 @@ static ViStatus viPeek16Call(ViSession vi, ViAddr address, ViPUInt16 val16)
 
 VI_API ViStatus viPeek16(ViSession vi, ViAddr address, ViPUInt16 val16)
 {
-    return Reported(vi, "viPeek16", viPeek16Call(vi, address, val16));
+    return trace::Traced<viPeek16Call>(vi, "viPeek16", vi, address, val16);
 }
 static ViStatus viPeek32Call(ViSession vi, ViAddr address, ViPUInt32 val32)
 {
@@ -251,7 +253,7 @@ static ViStatus viPeek32Call(ViSession vi, ViAddr address, ViPUInt32 val32)
 
 VI_API ViStatus viPeek32(ViSession vi, ViAddr address, ViPUInt32 val32)
 {
-    return Reported(vi, "viPeek32", viPeek32Call(vi, address, val32));
+    return trace::Traced<viPeek32Call>(vi, "viPeek32", vi, address, val32);
 }
 static ViStatus viPoke8Call(ViSession vi, ViAddr address, ViUInt8 val8)
 {
@@ -260,7 +262,7 @@ static ViStatus viPoke8Call(ViSession vi, ViAddr address, ViUInt8 val8)
 
 VI_API ViStatus viPoke8(ViSession vi, ViAddr address, ViUInt8 val8)
 {
-    return Reported(vi, "viPoke8", viPoke8Call(vi, address, val8));
+    return trace::Traced<viPoke8Call>(vi, "viPoke8", vi, address, val8);
 }
 static ViStatus viPoke16Call(ViSession vi, ViAddr address, ViUInt16 val16)
 {
@@ -269,7 +271,7 @@ static ViStatus viPoke16Call(ViSession vi, ViAddr address, ViUInt16 val16)
 
 VI_API ViStatus viPoke16(ViSession vi, ViAddr address, ViUInt16 val16)
 {
-    return Reported(vi, "viPoke16", viPoke16Call(vi, address, val16));
+    return trace::Traced<viPoke16Call>(vi, "viPoke16", vi, address, val16);
 }
 static ViStatus viPoke32Call(ViSession vi, ViAddr address, ViUInt32 val32)
 {
@@ -278,7 +280,7 @@ static ViStatus viPoke32Call(ViSession vi, ViAddr address, ViUInt32 val32)
 
 VI_API ViStatus viPoke32(ViSession vi, ViAddr address, ViUInt32 val32)
 {
-    return Reported(vi, "viPoke32", viPoke32Call(vi, address, val32));
+    return trace::Traced<viPoke32Call>(vi, "viPoke32", vi, address, val32);
 }
 
 // The 64-bit forms: offsets of 64 bits (the page is far smaller, so a
@@ -291,7 +293,7 @@ static ViStatus viIn8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset,
 
 VI_API ViStatus viIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt8 val8)
 {
-    return Reported(vi, "viIn8Ex", viIn8ExCall(vi, space, offset, val8));
+    return trace::Traced<viIn8ExCall>(vi, "viIn8Ex", vi, space, offset, val8);
 }
 static ViStatus viIn16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt16 val16)
 {
@@ -300,7 +302,7 @@ static ViStatus viIn16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset
 
 VI_API ViStatus viIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt16 val16)
 {
-    return Reported(vi, "viIn16Ex", viIn16ExCall(vi, space, offset, val16));
+    return trace::Traced<viIn16ExCall>(vi, "viIn16Ex", vi, space, offset, val16);
 }
 static ViStatus viIn32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt32 val32)
 {
@@ -309,7 +311,7 @@ static ViStatus viIn32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset
 
 VI_API ViStatus viIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt32 val32)
 {
-    return Reported(vi, "viIn32Ex", viIn32ExCall(vi, space, offset, val32));
+    return trace::Traced<viIn32ExCall>(vi, "viIn32Ex", vi, space, offset, val32);
 }
 static ViStatus viOut8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt8 val8)
 {
@@ -318,7 +320,7 @@ static ViStatus viOut8ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset
 
 VI_API ViStatus viOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt8 val8)
 {
-    return Reported(vi, "viOut8Ex", viOut8ExCall(vi, space, offset, val8));
+    return trace::Traced<viOut8ExCall>(vi, "viOut8Ex", vi, space, offset, val8);
 }
 static ViStatus viOut16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt16 val16)
 {
@@ -327,7 +329,7 @@ static ViStatus viOut16ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offse
 
 VI_API ViStatus viOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt16 val16)
 {
-    return Reported(vi, "viOut16Ex", viOut16ExCall(vi, space, offset, val16));
+    return trace::Traced<viOut16ExCall>(vi, "viOut16Ex", vi, space, offset, val16);
 }
 static ViStatus viOut32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt32 val32)
 {
@@ -336,7 +338,7 @@ static ViStatus viOut32ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 offse
 
 VI_API ViStatus viOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt32 val32)
 {
-    return Reported(vi, "viOut32Ex", viOut32ExCall(vi, space, offset, val32));
+    return trace::Traced<viOut32ExCall>(vi, "viOut32Ex", vi, space, offset, val32);
 }
 
 static ViStatus viIn64Call(ViSession vi, ViUInt16 space, ViBusAddress /*offset*/, ViPUInt64 val64)
@@ -346,7 +348,7 @@ static ViStatus viIn64Call(ViSession vi, ViUInt16 space, ViBusAddress /*offset*/
 
 VI_API ViStatus viIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt64 val64)
 {
-    return Reported(vi, "viIn64", viIn64Call(vi, space, offset, val64));
+    return trace::Traced<viIn64Call>(vi, "viIn64", vi, space, offset, val64);
 }
 static ViStatus viOut64Call(ViSession vi, ViUInt16 space, ViBusAddress /*offset*/, ViUInt64 /*val64*/)
 {
@@ -355,7 +357,7 @@ static ViStatus viOut64Call(ViSession vi, ViUInt16 space, ViBusAddress /*offset*
 
 VI_API ViStatus viOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt64 val64)
 {
-    return Reported(vi, "viOut64", viOut64Call(vi, space, offset, val64));
+    return trace::Traced<viOut64Call>(vi, "viOut64", vi, space, offset, val64);
 }
 static ViStatus viIn64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 /*offset*/, ViPUInt64 val64)
 {
@@ -364,7 +366,7 @@ static ViStatus viIn64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 /*offs
 
 VI_API ViStatus viIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt64 val64)
 {
-    return Reported(vi, "viIn64Ex", viIn64ExCall(vi, space, offset, val64));
+    return trace::Traced<viIn64ExCall>(vi, "viIn64Ex", vi, space, offset, val64);
 }
 static ViStatus viOut64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 /*offset*/, ViUInt64 /*val64*/)
 {
@@ -373,7 +375,7 @@ static ViStatus viOut64ExCall(ViSession vi, ViUInt16 space, ViBusAddress64 /*off
 
 VI_API ViStatus viOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt64 val64)
 {
-    return Reported(vi, "viOut64Ex", viOut64ExCall(vi, space, offset, val64));
+    return trace::Traced<viOut64ExCall>(vi, "viOut64Ex", vi, space, offset, val64);
 }
 static ViStatus viPeek64Call(ViSession vi, ViAddr address, ViPUInt64 val64)
 {
@@ -386,7 +388,7 @@ static ViStatus viPeek64Call(ViSession vi, ViAddr address, ViPUInt64 val64)
 
 VI_API ViStatus viPeek64(ViSession vi, ViAddr address, ViPUInt64 val64)
 {
-    return Reported(vi, "viPeek64", viPeek64Call(vi, address, val64));
+    return trace::Traced<viPeek64Call>(vi, "viPeek64", vi, address, val64);
 }
 static ViStatus viPoke64Call(ViSession vi, ViAddr address, ViUInt64 /*val64*/)
 {
@@ -399,7 +401,7 @@ static ViStatus viPoke64Call(ViSession vi, ViAddr address, ViUInt64 /*val64*/)
 
 VI_API ViStatus viPoke64(ViSession vi, ViAddr address, ViUInt64 val64)
 {
-    return Reported(vi, "viPoke64", viPoke64Call(vi, address, val64));
+    return trace::Traced<viPoke64Call>(vi, "viPoke64", vi, address, val64);
 }
 
 static ViStatus viMapAddressExCall(ViSession vi, ViUInt16 mapSpace, ViBusAddress64 mapOffset, ViBusSize mapSize,

@@ -1,0 +1,43 @@
+// What the I/O trace costs a call while it is off: a call through the
+// traced wrapper against the same call made directly, both on a trivial
+// operation of a session that does not exist (so nothing else is measured).
+#include "api/Trace.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+ViStatus Trivial(ViSession vi, ViUInt32 value)
+{
+    benchmark::DoNotOptimize(value);
+    return vi == 0 ? VI_ERROR_INV_OBJECT : VI_SUCCESS;
+}
+
+// The baseline: the call and the exception report every entry point makes.
+void BM_Direct(benchmark::State& state)
+{
+    ViSession vi = 0x7FFF0001;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vi);
+        benchmark::DoNotOptimize(visasim::Reported(vi, "viTrivial", Trivial(vi, 1)));
+    }
+}
+BENCHMARK(BM_Direct);
+
+void BM_TracedOff(benchmark::State& state)
+{
+    if (visasim::trace::g_on) {
+        state.SkipWithError("VISA_TRACE is set: this measures the trace off");
+        return;
+    }
+    ViSession vi = 0x7FFF0001;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vi);
+        benchmark::DoNotOptimize(visasim::trace::Traced<Trivial>(vi, "viTrivial", vi, ViUInt32{1}));
+    }
+}
+BENCHMARK(BM_TracedOff);
+
+}  // namespace
+
+BENCHMARK_MAIN();
