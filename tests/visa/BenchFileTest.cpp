@@ -81,6 +81,9 @@ TEST_P(BenchAsked, ServedOnlyWhenNamed)
             return 2;
         if (c.found != count)
             return 3;
+        // No libgpib.so.0 on this loader path: GPIB resources are simply absent.
+        if (api.open(rm, "GPIB0::9::INSTR", VI_NULL, 0, &vi) != VI_ERROR_RSRC_NFOUND)
+            return 5;
         return api.open(rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &vi) == c.open ? 0 : 4;
     });
     ASSERT_TRUE(outcome.finished);

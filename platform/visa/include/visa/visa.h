@@ -89,6 +89,9 @@ extern "C" {
 #define VI_ERROR_FILE_IO VI_STATUS_(0xBFFF00A2u)
 #define VI_ERROR_LIBRARY_NFOUND VI_STATUS_(0xBFFF009Eu)
 #define VI_ERROR_CONN_LOST VI_STATUS_(0xBFFF00A6u)
+#define VI_ERROR_NLISTENERS VI_STATUS_(0xBFFF005Fu)
+#define VI_ERROR_NCIC VI_STATUS_(0xBFFF0060u)
+#define VI_ERROR_INTF_NUM_NCONFIG VI_STATUS_(0xBFFF00A5u)
 
 /* Attributes, with the width of each value in comments */
 #define VI_ATTR_RSRC_CLASS 0xBFFF0001u        /* ViString */
@@ -115,6 +118,10 @@ extern "C" {
 #define VI_ATTR_BUFFER 0x3FFF4027u         /* ViBuf */
 #define VI_ATTR_OPER_NAME 0xBFFF4042u      /* ViString */
 #define VI_ATTR_GPIB_REN_STATE 0x3FFF0181u /* ViInt16 */
+#define VI_ATTR_GPIB_READDR_EN 0x3FFF001Bu /* ViBoolean */
+#define VI_ATTR_GPIB_UNADDR_EN 0x3FFF0184u /* ViBoolean */
+#define VI_ATTR_TRIG_ID 0x3FFF0177u        /* ViInt16 */
+#define VI_TRIG_SW (-1)
 #define VI_ATTR_FILE_APPEND_EN 0x3FFF0192u /* ViBoolean */
 #define VI_ATTR_USER_DATA_32 0x3FFF0007u   /* ViUInt32 */
 #define VI_ATTR_USER_DATA_64 0x3FFF000Au   /* ViUInt64 */

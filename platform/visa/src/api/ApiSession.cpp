@@ -8,7 +8,10 @@
 #include "api/StatusText.h"
 #include "lan/Discovery.h"
 #include "lan/LanResources.h"
+#include "gpib/GpibLink.h"
+#include "gpib/GpibListeners.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +81,50 @@ AttributeClause::Lookup AttributesOfLan(const std::string& name)
     };
 }
 
+// A GPIB resource on a board is not opened for a search: what its name
+// tells.
+AttributeClause::Lookup AttributesOfGpib(const ResourceName& name)
+{
+    return [name](std::uint32_t id, bool, int, bool) -> std::optional<AttributeClause::Value> {
+        switch (id) {
+        case VI_ATTR_RSRC_NAME:
+            return name.Canonical();
+        case VI_ATTR_RSRC_CLASS:
+            return std::string("INSTR");
+        case VI_ATTR_INTF_TYPE:
+            return std::int64_t{VI_INTF_GPIB};
+        case VI_ATTR_INTF_NUM:
+            return std::int64_t{name.board};
+        case VI_ATTR_GPIB_PRIMARY_ADDR:
+            return std::int64_t{name.address};
+        case VI_ATTR_GPIB_SECONDARY_ADDR:
+            return std::int64_t{name.secondary < 0 ? VI_NO_SEC_ADDR : name.secondary};
+        default:
+            return std::nullopt;
+        }
+    };
+}
+
+// How long a search waits for the GPIB boards' listeners at most.
+constexpr std::chrono::seconds kGpibSearchBudget{5};
+
+// The far end of a session on a resource of the bench or a GPIB board; a
+// GPIB descriptor starts with the session's default time-out.
+ViStatus OpenLocalLink(const ResourceName& name, std::shared_ptr<Link>& link)
+{
+    Library& library = Library::Instance();
+    if (auto device = library.FindDevice(name)) {
+        if (const ViStatus status = device->Open(); status != VI_SUCCESS)
+            return status;
+        link = library.SimulatedLink(std::move(device));
+        return VI_SUCCESS;
+    }
+    if (name.intfType == VI_INTF_GPIB)
+        if (auto gpib = library.Gpib())
+            return gpib::GpibLink::Open(std::move(gpib), name, IoSetup{}.timeout, link);
+    return VI_ERROR_RSRC_NFOUND;
+}
+
 // A lock asked for at open is taken within the open time-out, or the open
 // fails as a locked resource (and the session is closed again).
 ViStatus LockAtOpen(Session& session, ViAccessMode mode, ViUInt32 timeout)
@@ -130,6 +177,13 @@ VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, V
         if (expression->Matches(device->Name()) && (!clause || clause->Matches(AttributesOf(*device))))
             found.push_back(device->Name());
     }
+    if (auto gpib = Library::Instance().Gpib())
+        for (const ResourceName& name : gpib::FindListeners(std::move(gpib), kGpibSearchBudget)) {
+            const std::string text = name.Canonical();
+            if (expression->Matches(text) && (!clause || clause->Matches(AttributesOfGpib(name))) &&
+                std::find(found.begin(), found.end(), text) == found.end())
+                found.push_back(text);
+        }
     const bool searchesLan = lan::SearchReachesLan([&](const std::string& name) { return expression->Matches(name); });
     std::vector<std::string> discovery;
     const auto listed = lan::ListedResources(Library::Instance().LanNames(), searchesLan, &discovery);
@@ -240,13 +294,8 @@ VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUI
         if (const ViStatus status = lan::OpenLink(*lanName, timeout, lanLink); status != VI_SUCCESS)
             return status;
         link = std::move(lanLink);
-    } else {
-        auto device = Library::Instance().FindDevice(parsed);
-        if (!device)
-            return VI_ERROR_RSRC_NFOUND;
-        if (const ViStatus status = device->Open(); status != VI_SUCCESS)
-            return status;
-        link = Library::Instance().SimulatedLink(std::move(device));
+    } else if (const ViStatus status = OpenLocalLink(parsed, link); status != VI_SUCCESS) {
+        return status;
     }
     auto session = Library::Instance().Sessions().Add(SessionKind::Instrument, sesn);
     {

@@ -40,6 +40,12 @@ const char* StatusText(ViStatus status)
         {VI_ERROR_BERR, "VI_ERROR_BERR: Bus error during the transfer."},
         {VI_ERROR_IO, "VI_ERROR_IO: An I/O error occurred."},
         {VI_ERROR_CONN_LOST, "VI_ERROR_CONN_LOST: The connection for the session has been lost."},
+        {VI_ERROR_NLISTENERS,
+         "VI_ERROR_NLISTENERS: No listeners condition is detected (both NRFD and NDAC are deasserted)."},
+        {VI_ERROR_NCIC,
+         "VI_ERROR_NCIC: The interface associated with this session is not currently the controller in charge."},
+        {VI_ERROR_INTF_NUM_NCONFIG, "VI_ERROR_INTF_NUM_NCONFIG: The interface type is valid but the specified "
+                                    "interface number is not configured."},
         {VI_ERROR_INV_SPACE, "VI_ERROR_INV_SPACE: Invalid address space."},
         {VI_ERROR_INV_OFFSET, "VI_ERROR_INV_OFFSET: Invalid offset."},
         {VI_ERROR_INV_SIZE, "VI_ERROR_INV_SIZE: Invalid size of window."},

@@ -1,27 +1,10 @@
 #include "lan/LanLink.h"
 
+#include "link/AttributeOut.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace visasim::lan {
-namespace {
-
-template <typename T>
-ViStatus Put(void* out, T value)
-{
-    std::memcpy(out, &value, sizeof value);
-    return VI_SUCCESS;
-}
-
-ViStatus PutText(void* out, const std::string& text)
-{
-    const std::size_t n = std::min<std::size_t>(text.size(), VI_FIND_BUFLEN - 1);
-    std::memcpy(out, text.data(), n);
-    static_cast<char*>(out)[n] = '\0';
-    return VI_SUCCESS;
-}
-
-}  // namespace
 
 ViStatus LanLink::ControlRen(ViUInt16 mode, const IoSetup& io)
 {

@@ -115,6 +115,12 @@ std::shared_ptr<Link> Library::SimulatedLink(std::shared_ptr<Device> device)
     });
 }
 
+std::shared_ptr<const gpib::GpibLibrary> Library::Gpib()
+{
+    std::call_once(m_gpibLoaded, [this] { m_gpib = gpib::GpibLibrary::Open(); });
+    return m_gpib;
+}
+
 std::shared_ptr<Device> Library::FindDevice(const ResourceName& name)
 {
     std::lock_guard lock(m_devicesMutex);

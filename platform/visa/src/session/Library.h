@@ -5,6 +5,7 @@
 // its sessions and devices.
 #pragma once
 
+#include "gpib/GpibLibrary.h"
 #include "sim/Bench.h"
 #include "session/Events.h"
 #include "session/SessionTable.h"
@@ -42,6 +43,8 @@ public:
     std::shared_ptr<ResourceLock> Locks(const std::string& name);
     // The far end of an in-process session on `device`.
     std::shared_ptr<Link> SimulatedLink(std::shared_ptr<Device> device);
+    // linux-gpib, loaded on first use; null when it is not installed.
+    std::shared_ptr<const gpib::GpibLibrary> Gpib();
     SessionTable& Sessions() { return m_sessions; }
     HandlerThread& Handlers() { return m_handlers; }
     // Where asynchronous transfers run, one after the other.
@@ -63,6 +66,8 @@ private:
     void Load();
 
     std::once_flag m_loaded;
+    std::once_flag m_gpibLoaded;
+    std::shared_ptr<const gpib::GpibLibrary> m_gpib;
     bool m_ready = false;
     double m_tmoScale = 1.0;
     std::mutex m_devicesMutex;                                             // guards m_devices against Release

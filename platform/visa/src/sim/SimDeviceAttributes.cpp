@@ -1,29 +1,11 @@
 // The identity attributes of a simulated resource, from its bench entry.
 #include "sim/SimDevice.h"
 
+#include "link/AttributeOut.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace visasim {
-namespace {
-
-template <typename T>
-ViStatus Put(void* out, T value)
-{
-    std::memcpy(out, &value, sizeof value);
-    return VI_SUCCESS;
-}
-
-// Into a caller's buffer of VI_FIND_BUFLEN characters.
-ViStatus PutText(void* out, const std::string& text)
-{
-    const std::size_t n = std::min<std::size_t>(text.size(), VI_FIND_BUFLEN - 1);
-    std::memcpy(out, text.data(), n);
-    static_cast<char*>(out)[n] = '\0';
-    return VI_SUCCESS;
-}
-
-}  // namespace
 
 ViStatus SimDevice::GetAttribute(ViAttr attribute, void* out) const
 {
