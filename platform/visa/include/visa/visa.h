@@ -120,8 +120,6 @@ extern "C" {
 #define VI_ATTR_GPIB_REN_STATE 0x3FFF0181u /* ViInt16 */
 #define VI_ATTR_GPIB_READDR_EN 0x3FFF001Bu /* ViBoolean */
 #define VI_ATTR_GPIB_UNADDR_EN 0x3FFF0184u /* ViBoolean */
-#define VI_ATTR_TRIG_ID 0x3FFF0177u        /* ViInt16 */
-#define VI_TRIG_SW (-1)
 #define VI_ATTR_FILE_APPEND_EN 0x3FFF0192u /* ViBoolean */
 #define VI_ATTR_USER_DATA_32 0x3FFF0007u   /* ViUInt32 */
 #define VI_ATTR_USER_DATA_64 0x3FFF000Au   /* ViUInt64 */

@@ -211,8 +211,6 @@ ViStatus GpibLink::GetAttribute(ViAttr attribute, void* out)
         return Put<ViInt16>(out, m_ren);
     case VI_ATTR_DMA_ALLOW_EN:
         return Put<ViBoolean>(out, m_dmaAllowed ? VI_TRUE : VI_FALSE);
-    case VI_ATTR_TRIG_ID:  // a GPIB device is triggered by the bus command (GET) alone
-        return Put<ViInt16>(out, VI_TRIG_SW);
     case VI_ATTR_GPIB_READDR_EN:
     case VI_ATTR_GPIB_UNADDR_EN: {
         int value = 0;
@@ -241,8 +239,6 @@ ViStatus GpibLink::SetAttribute(ViAttr attribute, ViAttrState value)
             return VI_ERROR_NSUP_ATTR_STATE;
         m_dmaAllowed = value == VI_TRUE;
         return VI_SUCCESS;
-    case VI_ATTR_TRIG_ID:
-        return static_cast<ViInt16>(value) == VI_TRIG_SW ? VI_SUCCESS : VI_ERROR_NSUP_ATTR_STATE;
     case VI_ATTR_RSRC_NAME:
     case VI_ATTR_INTF_TYPE:
     case VI_ATTR_INTF_NUM:
