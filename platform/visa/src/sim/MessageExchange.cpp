@@ -42,7 +42,7 @@ bool WaitUntil(MessageExchange::Clock::time_point deadline, const MessageExchang
 
 MessageExchange::MessageExchange(std::shared_ptr<Device> device) : m_device(std::move(device)) {}
 
-MessageExchange::Outcome MessageExchange::Send(const std::string& message, Clock::time_point deadline,
+MessageExchange::Outcome MessageExchange::Send(std::string_view message, Clock::time_point deadline,
                                                const Aborted& aborted)
 {
     Device::WriteResult result = m_device->Write(message);
@@ -61,16 +61,21 @@ MessageExchange::Outcome MessageExchange::Write(std::string_view bytes, bool end
                                                 const Aborted& aborted)
 {
     std::string message;
+    bool whole = false;  // a whole message in one write (most writes, every line of a stream): sent uncopied
     {
         std::lock_guard lock(m_mutex);
-        m_unsent.append(bytes);
-        const std::size_t complete = end ? m_unsent.size() : CompleteMessages(m_unsent);
-        if (complete == 0)
-            return Outcome::Done;
-        message = m_unsent.substr(0, complete);
-        m_unsent.erase(0, complete);
+        if (end && m_unsent.empty()) {
+            whole = true;
+        } else {
+            m_unsent.append(bytes);
+            const std::size_t complete = end ? m_unsent.size() : CompleteMessages(m_unsent);
+            if (complete == 0)
+                return Outcome::Done;
+            message = m_unsent.substr(0, complete);
+            m_unsent.erase(0, complete);
+        }
     }
-    return Send(message, deadline, aborted);
+    return Send(whole ? bytes : std::string_view(message), deadline, aborted);
 }
 
 MessageExchange::Outcome MessageExchange::Flush(Clock::time_point deadline, const Aborted& aborted)

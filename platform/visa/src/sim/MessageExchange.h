@@ -71,7 +71,7 @@ public:
 
 private:
     // Sends one complete message; called without m_mutex.
-    Outcome Send(const std::string& message, Clock::time_point deadline, const Aborted& aborted);
+    Outcome Send(std::string_view message, Clock::time_point deadline, const Aborted& aborted);
     void TakeLocked(std::size_t n);
 
     const std::shared_ptr<Device> m_device;
