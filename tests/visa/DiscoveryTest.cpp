@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"discover maybe", true, false}, LineCase{"discover-time 250", true, true},
                     LineCase{"discover-time 0", true, false}, LineCase{"discover-time 99999", true, false},
                     LineCase{"discover-time 1s", true, false}, LineCase{"discover-broadcast off", true, true},
+                    LineCase{"discover-mdns off", true, true}, LineCase{"discover-mdns later", true, false},
                     LineCase{"discover-host 10.1.2.3", true, true}, LineCase{"discover-host 10.1.2.0/24", true, true},
                     LineCase{"discover-host 10.1.2.0/33", true, false},
                     LineCase{"discover-device * gpib0,9", true, true},

@@ -7,7 +7,7 @@ namespace benchserver {
 
 const char* const kUsage = "usage: visa-bench-server [--bench FILE] [--listen ADDRESS] [--socket-port N]\n"
                            "                         [--allow ADDRESS[/PREFIX]]... [--max-message BYTES]\n"
-                           "                         [--max-connections N]\n"
+                           "                         [--max-connections N] [--advertise]\n"
                            "Serves the instruments of a simulated bench over VXI-11 and raw sockets.\n"
                            "  --bench FILE       the bench file (default: the built-in bench)\n"
                            "  --listen ADDRESS   the IPv4 address to serve on (default 127.0.0.1)\n"
@@ -17,7 +17,8 @@ const char* const kUsage = "usage: visa-bench-server [--bench FILE] [--listen AD
                            "                     (default: loopback when listening on loopback, else any)\n"
                            "  --max-message BYTES  the longest message a client may send (default 16M;\n"
                            "                     K and M may follow the number)\n"
-                           "  --max-connections N  clients connected at once (default 64)\n";
+                           "  --max-connections N  clients connected at once (default 64)\n"
+                           "  --advertise        publish the instruments by mDNS/DNS-SD (avahi daemon)\n";
 
 namespace {
 
@@ -47,6 +48,10 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--advertise") {
+            options.advertise = true;
             continue;
         }
         std::string value;

@@ -19,6 +19,7 @@ struct ServerOptions {
     // socket line), and so the longest RPC record taken.
     std::size_t maxMessage = 16u << 20;
     std::size_t maxConnections = 64;  // open at once, over VXI-11 and again over the sockets
+    bool advertise = false;           // publish by mDNS/DNS-SD (avahi)
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 // visa-bench-server: the instruments of a simulated bench on the network,
 // over VXI-11 (as an LXI instrument or a LAN-to-GPIB gateway answers) and
 // over raw sockets. Prints "ready" once it serves; runs until SIGTERM.
+#include "Advertiser.h"
 #include "sim/BenchParser.h"
 #include "DeviceDirectory.h"
 #include "Log.h"
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <arpa/inet.h>
 #include <fstream>
 #include <pthread.h>
@@ -111,6 +113,16 @@ int Run(const ServerOptions& options)
         ports += " " + p.resource + "=" + std::to_string(p.port);
     log.Line("serving on " + options.listen + ": VXI-11 core port " + std::to_string(vxi11.CorePort()) +
              ", abort port " + std::to_string(vxi11.AbortPort()) + "; sockets" + ports);
+    std::unique_ptr<Advertiser> advertiser;
+    if (options.advertise) {
+        std::vector<std::pair<std::string, unsigned short>> socketPorts;
+        for (const auto& p : sockets.Ports())
+            socketPorts.emplace_back(p.resource, p.port);
+        const std::string idn = devices.All().empty() ? std::string() : devices.All().front()->Config().idn;
+        advertiser = Advertiser::Start(ServicesOf(idn, vxi11.CorePort(), socketPorts), error);
+        log.Line(advertiser ? std::string("advertised by mDNS (_vxi-11._tcp, _lxi._tcp, _scpi-raw._tcp)")
+                            : "warning: not advertised: " + error);
+    }
     std::printf("ready\n");
     std::fflush(stdout);
 

@@ -158,6 +158,13 @@ std::optional<std::string> ApplyDiscoveryLine(std::string_view line, DiscoverySe
         }
         return "'discover-broadcast' takes on or off";
     }
+    if (key == "discover-mdns" && words.size() == 2) {
+        if (const auto on = Switch(words[1])) {
+            settings.mdns = *on;
+            return std::string();
+        }
+        return "'discover-mdns' takes on or off";
+    }
     if (key == "discover-host" && words.size() == 2) {
         const std::string target(words[1]);
         if (!TargetAddress(target))
@@ -171,7 +178,8 @@ std::optional<std::string> ApplyDiscoveryLine(std::string_view line, DiscoverySe
         settings.devices.emplace_back(std::string(words[1]), std::string(words[2]));
         return std::string();
     }
-    return "unknown discovery line (discover, discover-time, discover-broadcast, discover-host, discover-device)";
+    return "unknown discovery line (discover, discover-time, discover-broadcast, discover-mdns, discover-host, "
+           "discover-device)";
 }
 
 std::optional<std::string> ApplyDiscoveryEnvironment(const char* value, DiscoverySettings& settings)

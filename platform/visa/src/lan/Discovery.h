@@ -19,6 +19,7 @@ struct DiscoverySettings {
     bool enabled = false;
     std::chrono::milliseconds window{1000};
     bool broadcast = true;             // each interface's broadcast address
+    bool mdns = true;                  // browse by mDNS too, when avahi runs
     std::vector<std::string> targets;  // hosts, or subnets as ADDRESS/PREFIX
     // A gateway's devices listed for a host that answers, never probed:
     // host "*" stands for every host that answers.
@@ -29,6 +30,7 @@ struct DiscoverySettings {
 //   discover on|off
 //   discover-time MILLISECONDS      (1 to 10000)
 //   discover-broadcast on|off
+//   discover-mdns on|off
 //   discover-host HOST|ADDRESS/PREFIX
 //   discover-device HOST|* DEVICE   (e.g. gpib0,9)
 // nullopt when the line is no discovery line; otherwise an empty text when

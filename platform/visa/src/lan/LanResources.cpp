@@ -1,6 +1,7 @@
 #include "lan/LanResources.h"
 
 #include "lan/Discovery.h"
+#include "lan/MdnsDiscovery.h"
 #include "lan/SocketLink.h"
 #include "lan/Vxi11Link.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <set>
 
@@ -60,11 +62,22 @@ std::vector<std::string> ListedResources(const std::vector<std::string>& fromBen
             std::call_once(badEnvironment, [&] { std::fprintf(stderr, "libvisa: %s\n", why->c_str()); });
         if (!searchesLan || !discovery.enabled)
             return out;
+        // Both within the same window, side by side.
+        auto mdns =
+            discovery.mdns ? std::async(std::launch::async, BrowseMdns, discovery.window) : std::future<MdnsResult>();
         const DiscoveryResult result = DiscoverVxi11(discovery);
         for (const std::string& name : DiscoveredResources(discovery, result.hosts))
             add(name);
+        std::vector<std::string> lines = DescribeDiscovery(discovery, result);
+        if (mdns.valid()) {
+            const MdnsResult found = mdns.get();
+            for (const MdnsFound& f : found.found)
+                add(f.resource);
+            for (std::string& line : DescribeMdns(found))
+                lines.push_back(std::move(line));
+        }
         if (report)
-            *report = DescribeDiscovery(discovery, result);
+            *report = std::move(lines);
         return out;
     };
     const char* path = std::getenv("VISA_LAN_RESOURCES");
