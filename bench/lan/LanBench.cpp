@@ -4,7 +4,7 @@
 // run: over VXI-11 (TCPIP::127.0.0.1::gpib0,9::INSTR) and over the raw
 // socket, both to the bench server on loopback. And pyvisa over the same
 // server, with pyvisa-py against our library, in one Python run.
-#include "ServerProcess.h"
+#include "SharedServer.h"
 #include "visa/visa.h"
 
 #include <benchmark/benchmark.h>
@@ -16,31 +16,11 @@
 
 namespace {
 
+using lanbench::Lan;
+using lanbench::Shared;
+
 using Clock = std::chrono::steady_clock;
 constexpr int kBaselineQueries = 2000;
-
-struct Lan {
-    std::unique_ptr<lantest::ServerProcess> server;
-    std::string why;  // empty when the server runs
-    ViSession rm = VI_NULL;
-};
-
-Lan& Shared()
-{
-    static Lan lan = [] {
-        Lan l;
-        viOpenDefaultRM(&l.rm);
-        l.why = lantest::EnsureRpcbind();
-        if (!l.why.empty())
-            return l;
-        l.server = std::make_unique<lantest::ServerProcess>(std::vector<std::string>{
-            "--bench", std::string(CVS_SOURCE_DIR) + "/tests/visa-bench-server/benches/gateway.yaml"});
-        if (!l.server->Ready())
-            l.why = "the bench server did not start";
-        return l;
-    }();
-    return lan;
-}
 
 ViSession OpenQuiet(ViSession rm, const std::string& name)
 {

@@ -6,7 +6,7 @@
 //   - a 1 MB line over the raw socket: sent the same way and its echo read
 //     back, against a bare echo of 1 MB (sent and received back).
 // x_bare is the figure: how many bare transfers one VISA transfer costs.
-#include "ServerProcess.h"
+#include "SharedServer.h"
 #include "visa/visa.h"
 
 #include <benchmark/benchmark.h>
@@ -23,32 +23,12 @@
 
 namespace {
 
+using lanbench::Lan;
+using lanbench::Shared;
+
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMegabyte = 1 << 20;
 constexpr int kBareRounds = 200;
-
-struct Lan {
-    std::unique_ptr<lantest::ServerProcess> server;
-    std::string why;
-    ViSession rm = VI_NULL;
-};
-
-Lan& Shared()
-{
-    static Lan lan = [] {
-        Lan l;
-        viOpenDefaultRM(&l.rm);
-        l.why = lantest::EnsureRpcbind();
-        if (!l.why.empty())
-            return l;
-        l.server = std::make_unique<lantest::ServerProcess>(std::vector<std::string>{
-            "--bench", std::string(CVS_SOURCE_DIR) + "/tests/visa-bench-server/benches/gateway.yaml"});
-        if (!l.server->Ready())
-            l.why = "the bench server did not start";
-        return l;
-    }();
-    return lan;
-}
 
 int Loopback(sockaddr_in& at)
 {
