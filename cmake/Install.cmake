@@ -1,7 +1,8 @@
 # What `cmake --install` puts where (cmake/InstallDirs.cmake decides the
 # folders), split into the components that become the Debian packages
 # (debian/rules installs each component into its own package):
-#   panel         the program, its driver in the private folder, help page,
+#   panel         the program, its driver and our VISA library in the
+#                 private folder, help page,
 #                 desktop entry, icons, man page, AppStream metadata -> cvs7316
 #   sim           the simulated VISA library in its private folder, the
 #                 launcher that puts it on the loader path, the bench
@@ -31,6 +32,10 @@ install(TARGETS cvs7316 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT pa
 # The driver is no library to link against: it goes to the program's private
 # folder, where the program looks after the loader's own search.
 install(TARGETS cvr7316_driver LIBRARY DESTINATION ${CVS_LIB_INSTALL_DIR} COMPONENT panel NAMELINK_SKIP)
+# Our VISA library beside it, for machines without a vendor's: the program
+# tries libvisa.so and libvisa.so.0 on the loader path first, so a vendor's
+# still wins, and only then this copy (by its soname; no link name).
+install(TARGETS visa LIBRARY DESTINATION ${CVS_LIB_INSTALL_DIR} COMPONENT panel NAMELINK_SKIP)
 install(FILES res/cvr7316.hlp DESTINATION ${CVS_DATA_INSTALL_DIR} COMPONENT panel)
 install(FILES ${cvs_pkg_src}/${CVS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT panel)
 foreach(size 16 32 48 64 128 256)
@@ -141,7 +146,7 @@ configure_file(${cvs_pkg_src}/cvs7316-sim.in ${CVS_BIN_DIR}/cvs7316-sim @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(cvs_tree_links)
 foreach(link
-    "${CVS_LIB_BUILD_DIR}/cvr7316_32.so:cvr7316_driver"
+    "${CVS_LIB_BUILD_DIR}/cvr7316_32.so:cvr7316_driver" "${CVS_LIB_BUILD_DIR}/libvisa.so.0:visa"
     "${CVS_SIM_BUILD_DIR}/libvisa.so:visa" "${CVS_SIM_BUILD_DIR}/libvisa.so.0:visa")
   string(REPLACE ":" ";" link ${link})
   list(GET link 0 path)

@@ -120,7 +120,7 @@ CtlParse ParseCtlArguments(const std::vector<std::string>& args)
             return inlineValue ? arg + " takes no value" : std::string();
         };
         std::string error;
-        if (arg == "--resource" || arg == "--labels" || arg == "--card" || arg == "--timeout") {
+        if (arg == "--resource" || arg == "--labels" || arg == "--visa" || arg == "--card" || arg == "--timeout") {
             const auto text = value();
             if (!text)
                 return {o, arg + " needs a value"};
@@ -128,6 +128,8 @@ CtlParse ParseCtlArguments(const std::vector<std::string>& args)
                 o.resource = *text;
             else if (arg == "--labels")
                 o.labels = *text;
+            else if (arg == "--visa")
+                o.visa = *text;
             else if (arg == "--card") {
                 const auto n = Number(*text, 1, kMaxCard);
                 if (!n)

@@ -2,7 +2,7 @@
 // cvs7316-ctl's command line: GNU-style options, then one or more commands
 // with their words, in the order they run.
 //
-//     cvs7316-ctl [--resource TEXT] [--labels FILE] [--reset] [--card N]
+//     cvs7316-ctl [--resource TEXT] [--labels FILE] [--visa FILE] [--reset] [--card N]
 //                 [--verify] [--timeout MS] [--json] [--keep-going]
 //                 COMMAND [WORD...] [COMMAND [WORD...]]...
 //
@@ -24,6 +24,7 @@ struct CtlCommand {
 struct CtlOptions {
     std::optional<std::string> resource;  // --resource: opened directly, upper-cased, no search
     std::optional<std::string> labels;    // --labels: the label file, else the panel's default
+    std::optional<std::string> visa;      // --visa: exactly this VISA library file
     bool reset = false;                   // --reset: the driver resets the card when it opens it
     std::optional<int> card;              // --card: which of several cards the search found
     bool verify = false;                  // --verify: read back after every switch

@@ -34,6 +34,7 @@ public:
 CommandLineOptions DiscoveryOptions(const CtlOptions& o)
 {
     CommandLineOptions options;
+    options.visaFile = o.visa;
     if (o.resource)
         options.resource = ParseArguments({"/a", *o.resource}).resource.value_or(*o.resource);
     options.labelFile = o.labels;

@@ -23,6 +23,7 @@ either (0-7, 100-107), or a common label from the label file (Pump).
 Options:
   --resource TEXT  open this VISA resource directly, without a search (as /a)
   --labels FILE    the label file (default: cvr7316.lbl in the current folder)
+  --visa FILE      load exactly this VISA library file (as the panel's --visa)
   --reset          have the driver reset the card when it opens it (as /r)
   --card N         which of several cards the search found (the N of list);
                    with --resource, card N of the switchbox there

@@ -34,6 +34,19 @@ int SecondaryAddress(const Attr16& attr)
     return SignedAttr(attr);
 }
 
+// Why a VISA library found by name was the one taken, for /d.
+std::string OriginText(fw::LibraryOrigin origin)
+{
+    switch (origin) {
+    case fw::LibraryOrigin::LoaderPath:
+        return "found on the loader path, where a system VISA comes first";
+    case fw::LibraryOrigin::PrivateFolder:
+        return "none on the loader path, so the panel's own from its private folder";
+    default:
+        return {};
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<CInstr> DiscoverInstrument(const CommandLineOptions& options, fw::LibraryLoader& loader,
@@ -60,7 +73,10 @@ std::unique_ptr<CInstr> CInstrFinder::FindInstrument()
         m_log.Line("the VISA library lacks " + m_visa.Missing());
     if (!m_visaLibrary || !m_visa.Complete()) {
         NonLiveWithMessage(res::IDS_NO_VISA, m_visaLibrary ? "the VISA library lacks " + m_visa.Missing()
-                                                           : std::string("no VISA library (libvisa.so) was found"));
+                                             : m_options.visaFile
+                                                 ? "the VISA library " + Quoted(*m_options.visaFile) +
+                                                       " named by --visa cannot be loaded: " + m_visaError
+                                                 : std::string("no VISA library (libvisa.so) was found"));
         return std::move(m_module);
     }
     m_driver = Load(kDriverName);
@@ -93,7 +109,7 @@ std::unique_ptr<CInstr> CInstrFinder::FindInstrument()
     return std::move(m_module);
 }
 
-std::unique_ptr<fw::DynamicLibrary> CInstrFinder::Load(const std::string& name)
+std::unique_ptr<fw::DynamicLibrary> CInstrFinder::Load(const std::string& name, bool tellWhy)
 {
     auto library = m_loader.Load(name);
     if (!library) {
@@ -101,15 +117,30 @@ std::unique_ptr<fw::DynamicLibrary> CInstrFinder::Load(const std::string& name)
         m_log.Line("cannot load " + name + ": " + (error.empty() ? "not found" : error));
     } else {
         const std::string path = library->Path();
-        m_log.Line("loaded " + name + " from " + (path.empty() ? "an unknown path" : path));
+        const std::string why = tellWhy ? OriginText(library->Origin()) : std::string();
+        m_log.Line("loaded " + name + " from " + (path.empty() ? "an unknown path" : path) +
+                   (why.empty() ? "" : " (" + why + ")"));
     }
     return library;
 }
 
 std::unique_ptr<fw::DynamicLibrary> CInstrFinder::LoadVisa()
 {
+    if (m_options.visaFile) {
+        auto library = m_loader.LoadFile(*m_options.visaFile);
+        m_visaError = library ? std::string() : m_loader.LastError();
+        if (m_visaError.empty() && !library)
+            m_visaError = "not found";
+        if (library)
+            m_log.Line("loaded the VISA library " + Quoted(*m_options.visaFile) + " named by --visa, at " +
+                       library->Path());
+        else
+            m_log.Line("cannot load the VISA library " + Quoted(*m_options.visaFile) +
+                       " named by --visa: " + m_visaError);
+        return library;
+    }
     for (const char* name : kVisaNames)
-        if (auto library = Load(name))
+        if (auto library = Load(name, true))
             return library;
     return nullptr;
 }

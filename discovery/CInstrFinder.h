@@ -35,7 +35,9 @@ public:
     std::unique_ptr<CInstr> FindInstrument();
 
 private:
-    std::unique_ptr<fw::DynamicLibrary> Load(const std::string& name);
+    // Loads by bare name; `tellWhy` adds to /d why that file was the one found.
+    std::unique_ptr<fw::DynamicLibrary> Load(const std::string& name, bool tellWhy = false);
+    // The file --visa names, else libvisa.so then libvisa.so.0 by name.
     std::unique_ptr<fw::DynamicLibrary> LoadVisa();
     void SearchAndConnect();
     // The /d lines of what the search's LAN discovery found and from where.
@@ -55,6 +57,7 @@ private:
     // Declared in release order: the resource manager session goes before
     // the entry points that close it and the library that holds them.
     std::unique_ptr<fw::DynamicLibrary> m_visaLibrary;
+    std::string m_visaError;  // why the file --visa named was not loaded
     VisaEntryPoints m_visa;
     VisaObject m_rm;
     std::unique_ptr<fw::DynamicLibrary> m_driver;

@@ -87,6 +87,15 @@ CommandLineOptions ParseArguments(const std::vector<std::string>& args)
             options.version = true;
             continue;
         }
+        if (arg == "--visa" || arg.starts_with("--visa=")) {
+            if (arg.size() > 6)
+                options.visaFile = arg.substr(7);
+            else if (i + 1 < args.size())
+                options.visaFile = args[++i];
+            else
+                options.visaFile = std::string();
+            continue;
+        }
         const auto lead = OptionLead(arg);
         const char letter = lead ? lead->letter : '\0';
         if (letter == 'l' || letter == 'a') {
@@ -125,6 +134,8 @@ std::string CommandLineText(const CommandLineOptions& options)
         add("/n");
     if (options.reset)
         add("/r");
+    if (options.visaFile)
+        add("--visa " + ShellWord(*options.visaFile));
     return text;
 }
 
@@ -136,6 +147,8 @@ std::string DescribeOptions(const CommandLineOptions& o)
     // A resource opened directly is never identified.
     text += o.resource ? "; identification skipped: /a" : o.noIdent ? "; identification off" : "; identification on";
     text += o.reset ? "; reset on" : "; reset off";
+    if (o.visaFile)
+        text += "; VISA library " + Quoted(*o.visaFile);
     return text;
 }
 

@@ -7,7 +7,8 @@
 // letter are skipped), else from the next argument, which is taken whole,
 // blanks and all, and never read as an option. The arguments are never
 // joined and scanned again, so a file name such as /run/media/rack.lbl
-// switches nothing on.
+// switches nothing on. --visa takes the next argument whole, or the text
+// after --visa=; the last one given counts.
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct CommandLineOptions {
     std::optional<std::string> labelFile;
     // /a: the resource to open directly, upper-cased.
     std::optional<std::string> resource;
+    // --visa: exactly this VISA library file, instead of the search by name.
+    std::optional<std::string> visaFile;
     bool help = false;     // --help
     bool version = false;  // --version
     // Arguments that are none of the above, in order, for one report each.

@@ -85,7 +85,8 @@ TEST_F(AppStartup, DebugTellsWhatStartUpDidOnTheBuiltInBench)
     const auto has = [&](const std::string& line) { return std::find(said.begin(), said.end(), line) != said.end(); };
     EXPECT_TRUE(has("cvs7316: options as understood: debug on; label file \"/run/media/usb/rack.lbl\"; search for "
                     "the card; identification on; reset off (/d /l /run/media/usb/rack.lbl)"));
-    EXPECT_TRUE(has("cvs7316: loaded libvisa.so from " CVS_LIB_DIR "/libvisa.so"));
+    EXPECT_TRUE(has("cvs7316: loaded libvisa.so from " CVS_LIB_DIR
+                    "/libvisa.so (found on the loader path, where a system VISA comes first)"));
     EXPECT_TRUE(has("cvs7316: loaded cvr7316_32.so from " CVS_LIB_DIR "/cvr7316_32.so"));
     EXPECT_TRUE(
         has("cvs7316: cvr7316_init \"GPIB-VXI0::72::INSTR\" with reset off returned VI_SUCCESS (0x00000000, success)"));

@@ -56,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                              o.reset = true;
                              o.keepGoing = true;
                          })},
+        OptionsCase{{"--visa", "/opt/x y/libvisa.so", "read"},
+                    "",
+                    With({{Verb::Read, {}}}, [](CtlOptions& o) { o.visa = "/opt/x y/libvisa.so"; })},
+        OptionsCase{{"--visa=./libvisa.so.0", "list"},
+                    "",
+                    With({{Verb::List, {}}}, [](CtlOptions& o) { o.visa = "./libvisa.so.0"; })},
         // "--" ends the options: a label may then begin with two hyphens.
         OptionsCase{{"close", "--", "--x"}, "", With({{Verb::Close, {"--x"}}})},
         OptionsCase{{"save", "a.setup", "restore", "a.setup"},
@@ -76,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--card", "0", "list"}, "--card needs a number from 1 to 99, not \"0\""},
         OptionsCase{{"--timeout", "2s", "read"}, "--timeout needs milliseconds from 1 to 3600000, not \"2s\""},
         OptionsCase{{"read", "--resource"}, "--resource needs a value"},
+        OptionsCase{{"read", "--visa"}, "--visa needs a value"},
         OptionsCase{{"--verify=yes", "read"}, "--verify takes no value"},
         OptionsCase{{"--colour", "read"}, "unknown option \"--colour\""}));
 

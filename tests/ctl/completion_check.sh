@@ -18,6 +18,7 @@ fail() { echo "completion: $*" >&2; exit 1; }
 [ "$(complete_words cvs7316-ctl close 3 s)" = "save selftest" ] || fail "s after close 3"
 [ "$(complete_words cvs7316-ctl --ver)" = "--verify --version" ] || fail "--ver: $(complete_words cvs7316-ctl --ver)"
 [ "$(complete_words cvs7316-ctl restore ra)" = "rack.setup" ] || fail "restore ra: $(complete_words cvs7316-ctl restore ra)"
+[ "$(complete_words cvs7316-ctl --visa ra)" = "rack.setup" ] || fail "--visa ra: $(complete_words cvs7316-ctl --visa ra)"
 [ -z "$(complete_words cvs7316-ctl --timeout '')" ] || fail "something offered after --timeout"
 rm -rf "$PWD"
 echo "completion: commands, options and files offered"

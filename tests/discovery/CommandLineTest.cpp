@@ -13,8 +13,8 @@
 void PrintTo(const CommandLineOptions& o, std::ostream* os)
 {
     *os << "d=" << o.debug << " n=" << o.noIdent << " r=" << o.reset << " l=" << (o.labelFile ? *o.labelFile : "-")
-        << " a=" << (o.resource ? *o.resource : "-") << " help=" << o.help << " version=" << o.version
-        << " ignored=" << o.ignored.size();
+        << " a=" << (o.resource ? *o.resource : "-") << " visa=" << (o.visaFile ? *o.visaFile : "-")
+        << " help=" << o.help << " version=" << o.version << " ignored=" << o.ignored.size();
 }
 
 namespace {
@@ -79,6 +79,11 @@ CommandLineOptions Label(std::string file, CommandLineOptions o = {})
 CommandLineOptions Resource(std::string text, CommandLineOptions o = {})
 {
     o.resource = std::move(text);
+    return o;
+}
+CommandLineOptions Visa(std::string file, CommandLineOptions o = {})
+{
+    o.visaFile = std::move(file);
     return o;
 }
 CommandLineOptions Ignored(Args args, CommandLineOptions o = {})
@@ -151,6 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LabelAndResource",
              {"/A", "tcpip0::h::inst0::instr", "/l", "x y.lbl"},
              Resource("TCPIP0::H::INST0::INSTR", Label("x y.lbl"))},
+        // --visa names a file, case and blanks kept; the last one counts.
+        Case{"VisaFile", {"--visa", "/opt/Vendor X/libvisa.so", "/d"}, Visa("/opt/Vendor X/libvisa.so", kDebug)},
+        Case{"VisaFileAfterEquals", {"--visa=./libvisa.so.0"}, Visa("./libvisa.so.0")},
+        Case{"VisaFileTakesOptionText", {"--visa", "/r"}, Visa("/r")}, Case{"VisaMissing", {"--visa"}, Visa("")},
+        Case{"VisaLastCounts", {"--visa", "a.so", "--visa=b.so"}, Visa("b.so")},
+        Case{"VisaUpperCaseIsNoOption", {"--VISA", "a.so"}, Ignored({"--VISA", "a.so"})},
         // Nothing else is an option.
         Case{"FlagsWithTrailingText", {"/dx", "-rf", "/n1"}, Ignored({"/dx", "-rf", "/n1"})},
         Case{"UnknownLetters", {"/z", "/x", "-q"}, Ignored({"/z", "/x", "-q"})},

@@ -393,7 +393,8 @@ TEST_P(DiscoveryLog, TellsEachStep)
             << "line " << i << ": " << lines[i] << "\nexpected: " << c.lines[i];
 }
 
-const std::string kLoadedVisa = "loaded libvisa\\.so from /.+/libvisa\\.so";
+const std::string kLoadedVisa =
+    "loaded libvisa\\.so from /.+/libvisa\\.so \\(found on the loader path, where a system VISA comes first\\)";
 const std::string kLoadedDriver = "loaded cvr7316_32\\.so from /.+/cvr7316_32\\.so";
 const std::string kSearch = "viFindRsrc \"\\?\\*INSTR\" found ";
 

@@ -84,7 +84,7 @@ expect_line() {
   own_lines "$log" | grep -qE -- "$1" || fail "no line matching '$1' in: $(own_lines "$log")"
 }
 expect_line '^cvs7316: options as understood: debug on; label file "/run/media/usb/rack\.lbl"; .*; reset off'
-expect_line "^cvs7316: loaded libvisa\.so from $LIB_DIR/libvisa\.so\$"
+expect_line "^cvs7316: loaded libvisa\.so from $LIB_DIR/libvisa\.so \(found on the loader path, where a system VISA comes first\)\$"
 expect_line "^cvs7316: loaded cvr7316_32\.so from $LIB_DIR/cvr7316_32\.so\$"
 expect_line '^cvs7316: resource "GPIB-VXI0::72::INSTR" taken: interface GPIB-VXI \(3\), manufacturer id 0xFFF, model code 0x228$'
 expect_line '^cvs7316: cvr7316_init "GPIB-VXI0::72::INSTR" with reset off returned VI_SUCCESS \(0x00000000, success\)$'
@@ -120,3 +120,27 @@ expect_line 'no R7316 found: the resource search found nothing \(resource not fo
 expect_line '^cvs7316: message "Did not find instrument\.  Creating non live panel\."$'
 expect_line '^cvs7316: panel non-live$'
 echo "e2e: without VISA_SIM_BENCH the search finds nothing and the panel is non-live"
+
+# --visa names exactly one file: a missing one gives the "no VISA" message
+# and a non-live panel, never the search by name, and /d tells why.
+missing=$ART/no-such-folder/libvisa.so.0
+QT_QPA_PLATFORM=xcb LD_LIBRARY_PATH="$LIB_DIR" "$BIN_DIR/cvs7316" /d --visa "$missing" >"$ART/program.log" 2>&1 &
+prog_pid=$!
+close_message_box novisa-message
+main=$(wait_window "CV R7316A") || fail "novisa: no main window: $(cat "$ART/program.log")"
+system_menu "$main" x
+wait_exit || fail "novisa: the program did not end cleanly: $(cat "$ART/program.log")"
+mv "$ART/program.log" "$ART/novisa.log"
+log="$ART/novisa.log"
+expect_line "^cvs7316: cannot load the VISA library \"$missing\" named by --visa: no such file\$"
+expect_line "the VISA library \"$missing\" named by --visa cannot be loaded: no such file; the panel is not live\$"
+expect_line '^cvs7316: message "Could not find VISA\.DLL\.  Creating non live panel\."$'
+expect_line '^cvs7316: panel non-live$'
+own_lines "$log" | grep -q 'loaded libvisa' && fail "novisa: a VISA library was searched by name: $(own_lines "$log")"
+# cvs7316-ctl says the same and fails.
+status=0
+LD_LIBRARY_PATH="$LIB_DIR" "$BIN_DIR/cvs7316-ctl" --visa "$missing" read 0 >"$ART/ctl-novisa.out" 2>"$ART/ctl-novisa.err" || status=$?
+[ "$status" -ne 0 ] || fail "cvs7316-ctl --visa with a missing file succeeded"
+grep -qF "the VISA library \"$missing\" named by --visa cannot be loaded: no such file" "$ART/ctl-novisa.err" ||
+  fail "cvs7316-ctl --visa: $(cat "$ART/ctl-novisa.err")"
+echo "e2e: --visa with a missing file: the no-VISA message, non-live, and /d and cvs7316-ctl say why"

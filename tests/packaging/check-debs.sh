@@ -54,8 +54,10 @@ if ! diff -u <( (expected_files; sed -e '/^#/d' -e '/^$/d' "$CVS_SOURCE_DIR/test
   cat "$CVS_WORK/deb-files.diff" >&2
   fail "the packages' files differ from the install tree and package-files.txt (- expected, + packaged)"
 fi
-# The simulated VISA library only in its package and its private folder.
-grep 'libvisa' "$listing" | grep -v "^$CVS_LIBDIR/cvs7316/sim/libvisa[^ ]* cvs7316-sim\$" && fail "a VISA library elsewhere"
+# Our VISA library only in the private folders: the panel's (by soname, no
+# link name) and the simulator's; never beside the system's libraries.
+grep 'libvisa' "$listing" | grep -v "^$CVS_LIBDIR/cvs7316/sim/libvisa[^ ]* cvs7316-sim\$" |
+  grep -v "^$CVS_LIBDIR/cvs7316/libvisa\.so\.0[.0-9]* cvs7316\$" && fail "a VISA library elsewhere"
 # Headers and the link name only in the development package.
 grep -E '^(include/|.*\.so |.*/pkgconfig/|.*/cmake/)' "$listing" | grep -v 'libregmacro-dev$' |
   grep -v "cvr7316_32.so cvs7316\$\|/cvs7316/sim/libvisa.so cvs7316-sim\$" && fail "development files outside libregmacro-dev"

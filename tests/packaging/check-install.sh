@@ -27,8 +27,9 @@ broken=$(cd "$root" && find . -xtype l)
 [ -x "$root/bin/cvs7316-sim" ] || fail "launcher not executable"
 grep -q "/$CVS_SIM_FROM_BIN" "$root/bin/cvs7316-sim" || fail "launcher does not name $CVS_SIM_FROM_BIN"
 [ -f "$root/bin/$CVS_SIM_FROM_BIN/libvisa.so.0" ] || fail "no libvisa.so.0 at bin/$CVS_SIM_FROM_BIN"
-stray=$(cd "$root" && find . -name 'libvisa.so*' ! -path "./$CVS_LIBDIR/cvs7316/sim/*")
-[ -z "$stray" ] || fail "a VISA library outside the private folder: $stray"
+[ -f "$root/bin/$CVS_LIB_FROM_BIN/libvisa.so.0" ] || fail "no libvisa.so.0 at bin/$CVS_LIB_FROM_BIN"
+stray=$(cd "$root" && find . -name 'libvisa.so*' ! -path "./$CVS_LIBDIR/cvs7316/sim/*" ! -path "./$CVS_LIBDIR/cvs7316/libvisa.so.0*")
+[ -z "$stray" ] || fail "a VISA library outside the private folders: $stray"
 
 for entry in "$root"/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "desktop entry $(basename "$entry") invalid"

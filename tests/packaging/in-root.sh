@@ -56,19 +56,22 @@ wait_exit
   { cat "$ART/program.log" "$ART/state.yaml" >&2; fail "cvs7316-sim did not close channel 103"; }
 echo "clean root: cvs7316-sim came up live and closed channel 103"
 
-# The plain panel with no VISA at all: non-live, and it says why.
-QT_QPA_PLATFORM=xcb cvs7316 /d >"$ART/novisa.log" 2>&1 &
+# The plain panel with no vendor VISA and no simulated bench: it takes its
+# own VISA library, finds no instrument, comes up non-live and says why.
+own_visa="loaded libvisa.so.0 from /usr/lib/$(gcc -print-multiarch)/cvs7316/libvisa.so.0 (none on the loader path"
+env -u VISA_SIM_BENCH QT_QPA_PLATFORM=xcb cvs7316 /d >"$ART/novisa.log" 2>&1 &
 prog_pid=$!
 for _ in $(seq 100); do
-  grep -q 'cannot load libvisa.so.0' "$ART/novisa.log" && break
+  grep -q 'the resource search found nothing' "$ART/novisa.log" && break
   sleep 0.1
 done
-close_message_box 02-no-visa
+close_message_box 02-no-instrument
 kill "$prog_pid" 2>/dev/null || true
 wait "$prog_pid" 2>/dev/null || true
 prog_pid=""
-grep -q 'cannot load libvisa.so.0' "$ART/novisa.log" || { cat "$ART/novisa.log" >&2; fail "cvs7316 without VISA did not say so"; }
-echo "clean root: cvs7316 without VISA: its message box, then non-live; /d: $(grep -m1 'cannot load libvisa.so.0' "$ART/novisa.log" | cut -c1-90)"
+grep -qF "$own_visa" "$ART/novisa.log" || { cat "$ART/novisa.log" >&2; fail "cvs7316 did not take its own VISA library"; }
+grep -q 'the resource search found nothing' "$ART/novisa.log" || { cat "$ART/novisa.log" >&2; fail "cvs7316 without instruments did not say so"; }
+echo "clean root: cvs7316 without a vendor VISA took its own, found nothing: its message box, then non-live"
 
 # A client of the macro library, built as another project would.
 cc -std=c11 -Wall -Werror -o /tmp/client-pc /src/packaging/client/regmacro_client.c $(pkg-config --cflags --libs regmacro) -ldl ||

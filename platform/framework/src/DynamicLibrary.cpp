@@ -23,7 +23,7 @@ std::string FoundPath(void* handle)
 
 class SharedObject final : public DynamicLibrary {
 public:
-    explicit SharedObject(void* handle) : m_handle(handle), m_path(FoundPath(handle)) {}
+    SharedObject(void* handle, LibraryOrigin origin) : m_handle(handle), m_path(FoundPath(handle)), m_origin(origin) {}
     ~SharedObject() override { dlclose(m_handle); }
     SharedObject(const SharedObject&) = delete;
     SharedObject& operator=(const SharedObject&) = delete;
@@ -31,10 +31,12 @@ public:
     void* Symbol(const char* name) const override { return dlsym(m_handle, name); }
 
     std::string Path() const override { return m_path; }
+    LibraryOrigin Origin() const override { return m_origin; }
 
 private:
     void* m_handle;
     std::string m_path;
+    LibraryOrigin m_origin;
 };
 
 // dlopen, with the loader's own words for a failure in error.
@@ -49,6 +51,11 @@ void* Open(const std::string& name, std::string& error)
 }
 
 }  // namespace
+
+std::unique_ptr<DynamicLibrary> LibraryLoader::LoadFile(const std::filesystem::path&)
+{
+    return nullptr;
+}
 
 SystemLibraryLoader::SystemLibraryLoader(std::vector<std::filesystem::path> privateFolders)
 {
@@ -65,6 +72,7 @@ std::unique_ptr<DynamicLibrary> SystemLibraryLoader::Load(const std::string& fil
         return nullptr;
     }
     void* handle = Open(fileName, m_lastError);
+    const LibraryOrigin origin = handle ? LibraryOrigin::LoaderPath : LibraryOrigin::PrivateFolder;
     for (auto folder = m_privateFolders.begin(); !handle && folder != m_privateFolders.end(); ++folder) {
         const std::filesystem::path path = *folder / fileName;
         std::error_code ec;
@@ -80,7 +88,24 @@ std::unique_ptr<DynamicLibrary> SystemLibraryLoader::Load(const std::string& fil
     if (!handle)
         return nullptr;
     m_lastError.clear();
-    return std::make_unique<SharedObject>(handle);
+    return std::make_unique<SharedObject>(handle, origin);
+}
+
+std::unique_ptr<DynamicLibrary> SystemLibraryLoader::LoadFile(const std::filesystem::path& path)
+{
+    m_lastError.clear();
+    std::error_code ec;
+    // Absolute, so that dlopen never searches for it and the path told is whole.
+    const auto file = std::filesystem::absolute(path, ec).lexically_normal();
+    if (path.empty() || ec || !std::filesystem::is_regular_file(file, ec)) {
+        m_lastError = "no such file";
+        return nullptr;
+    }
+    void* handle = Open(file.string(), m_lastError);
+    if (!handle)
+        return nullptr;
+    m_lastError.clear();
+    return std::make_unique<SharedObject>(handle, LibraryOrigin::NamedFile);
 }
 
 }  // namespace fw

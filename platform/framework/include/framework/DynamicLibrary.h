@@ -1,12 +1,16 @@
 #pragma once
 // Run-time loading of a shared library by bare name through the normal
-// loader search (never the current directory), with RAII release.
+// loader search (never the current directory), or from a file the user
+// named, with RAII release.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace fw {
+
+// Where a library came from, so that a program can tell why it took that one.
+enum class LibraryOrigin { Unknown, LoaderPath, PrivateFolder, NamedFile };
 
 class DynamicLibrary {
 public:
@@ -15,6 +19,7 @@ public:
     virtual void* Symbol(const char* name) const = 0;
     // The full path the loader found the library at; empty when unknown.
     virtual std::string Path() const { return {}; }
+    virtual LibraryOrigin Origin() const { return LibraryOrigin::Unknown; }
 
     template <class Fn>
     Fn Bind(const char* name) const
@@ -28,6 +33,8 @@ public:
     virtual ~LibraryLoader() = default;
     // Null when the library cannot be loaded.
     virtual std::unique_ptr<DynamicLibrary> Load(const std::string& fileName) = 0;
+    // Exactly the file at `path`, no search; null when that cannot be loaded.
+    virtual std::unique_ptr<DynamicLibrary> LoadFile(const std::filesystem::path& path);
     // Why the last Load returned null, in the loader's own words.
     virtual std::string LastError() const { return {}; }
 };
@@ -40,6 +47,7 @@ class SystemLibraryLoader final : public LibraryLoader {
 public:
     explicit SystemLibraryLoader(std::vector<std::filesystem::path> privateFolders = {});
     std::unique_ptr<DynamicLibrary> Load(const std::string& fileName) override;
+    std::unique_ptr<DynamicLibrary> LoadFile(const std::filesystem::path& path) override;
     std::string LastError() const override { return m_lastError; }
 
 private:
