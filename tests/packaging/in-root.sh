@@ -79,7 +79,7 @@ cc -std=c11 -Wall -Werror -o /tmp/client-pc /src/packaging/client/regmacro_clien
 quiet cmake -S /src/packaging/client -B /tmp/client-cmake
 quiet cmake --build /tmp/client-cmake
 for client in /tmp/client-pc /tmp/client-cmake/regmacro_client; do
-  LD_LIBRARY_PATH=/usr/lib/$(gcc -print-multiarch)/cvs7316/sim "$client" >"$ART/client.log" 2>&1 ||
+  VISA_SIM_BENCH=builtin LD_LIBRARY_PATH=/usr/lib/$(gcc -print-multiarch)/cvs7316/sim "$client" >"$ART/client.log" 2>&1 ||
     { cat "$ART/client.log" >&2; fail "$client failed"; }
 done
 echo "clean root: regmacro clients built with pkg-config and find_package run on the simulated bench"
