@@ -89,12 +89,31 @@ void CRelayButton::Describe()
 {
     if (!IsWindow() || m_nChannel < 0)
         return;
-    // Name first: a state is never announced under another relay's name.
-    SetAccessibleName(RelayAccessibleName(m_nChannel, m_strCom));
-    SetAccessibleDescription(RelayAccessibleDescription(m_nRelayState, m_strNc, m_strNo, GetToolTipText(),
-                                                        m_look == RelayLook::Unknown, IsLivePanel(m_context)));
+    if (m_toldWidget != Widget()) {
+        m_toldWidget = Widget();
+        m_strToolTip = GetToolTipText();
+        m_strToldName.clear();
+        m_strToldDescription.clear();
+        m_nToldChecked = -1;
+    }
+    std::string name = RelayAccessibleName(m_nChannel, m_strCom);
+    std::string description = RelayAccessibleDescription(m_nRelayState, m_strNc, m_strNo, m_strToolTip,
+                                                         m_look == RelayLook::Unknown, IsLivePanel(m_context));
     // A relay nobody could read is neither closed nor open.
-    SetAccessibleChecked(m_look == RelayLook::Unknown ? std::nullopt : std::optional<bool>(m_nRelayState != 0));
+    const int checked = m_look == RelayLook::Unknown ? 2 : int(m_nRelayState != 0);
+    // Name first: a state is never announced under another relay's name.
+    if (name != m_strToldName) {
+        SetAccessibleName(name);
+        m_strToldName = std::move(name);
+    }
+    if (description != m_strToldDescription) {
+        SetAccessibleDescription(description);
+        m_strToldDescription = std::move(description);
+    }
+    if (checked != m_nToldChecked) {
+        SetAccessibleChecked(checked == 2 ? std::nullopt : std::optional<bool>(checked == 1));
+        m_nToldChecked = checked;
+    }
 }
 
 void CRelayButton::ShowCheck(const RelayCheck& check)
@@ -118,7 +137,10 @@ void CRelayButton::ShowToolTip()
     std::string tip = m_strCheckTip;
     if (m_bShortened)
         tip = m_strCom + ", NC " + m_strNc + ", NO " + m_strNo + (tip.empty() ? "" : "\n" + tip);
-    SetToolTipText(tip);
+    if (tip != m_strToolTip || m_toldWidget != Widget()) {
+        SetToolTipText(tip);
+        m_strToolTip = GetToolTipText();
+    }
     Describe();
 }
 
@@ -229,16 +251,31 @@ ShownLabels CRelayButton::LabelsAsShown(fw::Canvas& canvas, int W, int H)
                                      extent(std::string(LabelText(l.no)))};
         });
     }
-    // Labels set on this button alone (not the model's) may need less.
-    const int own = SelectLabelFont(canvas, W, H, m_strCom, m_strNc, m_strNo).pixels;
-    const int px = std::max(std::min(own, m_context.relayLabelPixels), std::min(control, kSmallestPanelLabelPixels));
-    select(px);
-    ShownLabels shown = ShortenToFit(W, H, m_strCom, m_strNc, m_strNo, extent);
-    if (shown.shortened != m_bShortened) {
-        m_bShortened = shown.shortened;
+    LabelLayout& fit = m_labelLayout;
+    if (fit.width != W || fit.height != H || fit.control != control || fit.panelPixels != m_context.relayLabelPixels ||
+        fit.com != m_strCom || fit.nc != m_strNc || fit.no != m_strNo) {
+        // Labels set on this button alone (not the model's) may need less.
+        const int own = SelectLabelFont(canvas, W, H, m_strCom, m_strNc, m_strNo).pixels;
+        const int px =
+            std::max(std::min(own, m_context.relayLabelPixels), std::min(control, kSmallestPanelLabelPixels));
+        select(px);
+        fit = {m_strCom,
+               m_strNc,
+               m_strNo,
+               W,
+               H,
+               control,
+               m_context.relayLabelPixels,
+               px,
+               ShortenToFit(W, H, m_strCom, m_strNc, m_strNo, extent)};
+    } else {
+        select(fit.pixels);
+    }
+    if (fit.shown.shortened != m_bShortened) {
+        m_bShortened = fit.shown.shortened;
         ShowToolTip();
     }
-    return shown;
+    return fit.shown;
 }
 
 void CRelayButton::OnLButtonUp(unsigned flags, fw::Point point)

@@ -61,10 +61,32 @@ private:
     // Tells assistive technology the name and state now shown.
     void Describe();
 
+    // The labels as last fitted, with the labels and sizes they were fitted
+    // to: the fit measures text at many sizes, and only new labels or a new
+    // size change it.
+    struct LabelLayout {
+        std::string com, nc, no;
+        int width = -1;
+        int height = -1;
+        int control = -1;
+        int panelPixels = -1;
+        int pixels = 0;
+        ShownLabels shown;
+    };
+    LabelLayout m_labelLayout;
+
     PanelContext& m_context;
     std::int32_t m_nChannel = -1;  // -1 until the panel says
     std::string m_strInterlocks;
     std::string m_strCheckTip;  // what the look says
+    // What the widget was last given, so that a call with nothing new (the
+    // model hands every relay of the bank over at each switch) costs no
+    // round trip through Qt.
+    const void* m_toldWidget = nullptr;
+    std::string m_strToolTip;  // as the widget gives it back
+    std::string m_strToldName;
+    std::string m_strToldDescription;
+    int m_nToldChecked = -1;    // 0 open, 1 closed, 2 unknown
     bool m_bShortened = false;  // a label is drawn shortened
     unsigned m_nKeyPushed = 0;  // the key whose release operates the relay
 };
