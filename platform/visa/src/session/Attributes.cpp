@@ -2,8 +2,8 @@
 
 #include "session/Library.h"
 
-#include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace visasim {
 namespace {
@@ -12,6 +12,9 @@ constexpr const char* kManufacturer = "cvs7316 simulated bench";
 constexpr ViUInt16 kManufacturerId = 0xFFF;
 constexpr ViUInt32 kImplVersion = 0x00100000;  // 1.0
 constexpr ViUInt32 kSpecVersion = 0x00500800;  // 5.8
+
+// Events kept per session at most.
+constexpr ViAttrState kMaxQueueLength = 1000;
 
 template <typename T>
 ViStatus Put(void* out, T value)
@@ -58,83 +61,58 @@ ViStatus GetEvent(const EventRecord& e, ViAttr attribute, void* out)
     }
 }
 
-// Attributes every session answers: the library's own identity.
-ViStatus GetCommon(Session& s, ViAttr attribute, void* out)
+// One session attribute: how it reads, how it is set (none: read-only), and
+// which far ends have it.
+enum class Needs { Any, MessageBased, Registers };
+
+struct AttributeRow {
+    ViAttr id;
+    Needs needs;
+    ViStatus (*get)(Session&, void*);
+    ViStatus (*set)(Session&, ViAttrState);
+};
+
+using Rows = std::span<const AttributeRow>;
+
+template <auto Field, typename T>
+ViStatus Read(Session& s, void* out)
 {
-    switch (attribute) {
-    case VI_ATTR_RSRC_MANF_NAME:
-        return PutText(out, kManufacturer);
-    case VI_ATTR_RSRC_MANF_ID:
-        return Put<ViUInt16>(out, kManufacturerId);
-    case VI_ATTR_RSRC_IMPL_VERSION:
-        return Put<ViUInt32>(out, kImplVersion);
-    case VI_ATTR_RSRC_SPEC_VERSION:
-        return Put<ViUInt32>(out, kSpecVersion);
-    case VI_ATTR_RSRC_LOCK_STATE:
-        return Put<ViUInt32>(out, VI_NO_LOCK);
-    case VI_ATTR_USER_DATA_32:
-        return Put<ViUInt32>(out, static_cast<ViUInt32>(s.userData));
-    case VI_ATTR_USER_DATA_64:
-        return Put<ViUInt64>(out, static_cast<ViUInt64>(s.userData));
-    default:
-        return VI_ERROR_NSUP_ATTR;
-    }
+    return Put<T>(out, static_cast<T>(s.*Field));
 }
 
-ViStatus GetInstrument(Session& s, ViAttr attribute, void* out)
+template <auto Field>
+ViStatus SetFlag(Session& s, ViAttrState value)
 {
-    if (attribute == VI_ATTR_RSRC_LOCK_STATE)
-        return Put<ViUInt32>(out, LocksOf(s).State());
-    Link& link = *s.link;
-    // The far end's identity and transport first: a LAN link names its own
-    // class and protocol.
-    if (const ViStatus status = link.GetAttribute(attribute, out); status != VI_ERROR_NSUP_ATTR)
-        return status;
-    switch (attribute) {
-    case VI_ATTR_RSRC_CLASS:
-        return PutText(out, "INSTR");
-    case VI_ATTR_TMO_VALUE:
-        return Put<ViUInt32>(out, s.timeout);
-    case VI_ATTR_MAX_QUEUE_LENGTH:
-        return Put<ViUInt32>(out, s.maxQueueLength);
-    default:
-        break;
-    }
-    if (link.IsMessageBased()) {
-        switch (attribute) {
-        case VI_ATTR_TERMCHAR:
-            return Put<ViUInt8>(out, s.termChar);
-        case VI_ATTR_TERMCHAR_EN:
-            return Put<ViBoolean>(out, s.termCharEnabled);
-        case VI_ATTR_SEND_END_EN:
-            return Put<ViBoolean>(out, s.sendEnd);
-        case VI_ATTR_SUPPRESS_END_EN:
-            return Put<ViBoolean>(out, s.suppressEnd);
-        case VI_ATTR_IO_PROT:
-            return Put<ViUInt16>(out, s.ioProtocol);
-        case VI_ATTR_FILE_APPEND_EN:
-            return Put<ViBoolean>(out, s.fileAppend);
-        case VI_ATTR_TRIG_ID:
-            return Put<ViInt16>(out, s.triggerId);
-        case VI_ATTR_WR_BUF_OPER_MODE:
-            return Put<ViUInt16>(out, s.writeBufferMode);
-        case VI_ATTR_RD_BUF_OPER_MODE:
-            return Put<ViUInt16>(out, s.readBufferMode);
-        case VI_ATTR_WR_BUF_SIZE:
-            return Put<ViUInt32>(out, static_cast<ViUInt32>(s.formatWriteSize));
-        case VI_ATTR_RD_BUF_SIZE:
-            return Put<ViUInt32>(out, static_cast<ViUInt32>(s.formatReadSize));
-        default:
-            break;
-        }
-    }
-    if (link.HasRegisters()) {
-        if (attribute == VI_ATTR_SRC_INCREMENT)
-            return Put<ViInt32>(out, s.sourceIncrement);
-        if (attribute == VI_ATTR_DEST_INCREMENT)
-            return Put<ViInt32>(out, s.destinationIncrement);
-    }
-    return GetCommon(s, attribute, out);
+    if (value != VI_TRUE && value != VI_FALSE)
+        return VI_ERROR_NSUP_ATTR_STATE;
+    s.*Field = value == VI_TRUE;
+    return VI_SUCCESS;
+}
+
+// Flush on access, or the one other mode the buffer has.
+template <auto Field, ViAttrState Other>
+ViStatus SetBufferMode(Session& s, ViAttrState value)
+{
+    if (value != VI_FLUSH_ON_ACCESS && value != Other)
+        return VI_ERROR_NSUP_ATTR_STATE;
+    s.*Field = static_cast<ViUInt16>(value);
+    return VI_SUCCESS;
+}
+
+// 1 steps from register to register, 0 stays on one register (a FIFO).
+template <auto Field>
+ViStatus SetIncrement(Session& s, ViAttrState value)
+{
+    if (value != 0 && value != 1)
+        return VI_ERROR_NSUP_ATTR_STATE;
+    s.*Field = static_cast<ViInt32>(value);
+    return VI_SUCCESS;
+}
+
+ViStatus SetUserData(Session& s, ViAttrState value)
+{
+    s.userData = value;
+    return VI_SUCCESS;
 }
 
 // Normal transfers everywhere; HS488 on GPIB, fast data channel on VXI
@@ -152,33 +130,127 @@ bool ProtocolAllowed(const std::string& name, ViAttrState value)
     return false;
 }
 
-// Events kept per session at most.
-constexpr ViAttrState kMaxQueueLength = 1000;
+// Every session kind: the library's own identity, and the caller's data.
+constexpr AttributeRow kCommonRows[] = {
+    {VI_ATTR_RSRC_MANF_NAME, Needs::Any, [](Session&, void* out) { return PutText(out, kManufacturer); }, nullptr},
+    {VI_ATTR_RSRC_MANF_ID, Needs::Any, [](Session&, void* out) { return Put<ViUInt16>(out, kManufacturerId); },
+     nullptr},
+    {VI_ATTR_RSRC_IMPL_VERSION, Needs::Any, [](Session&, void* out) { return Put<ViUInt32>(out, kImplVersion); },
+     nullptr},
+    {VI_ATTR_RSRC_SPEC_VERSION, Needs::Any, [](Session&, void* out) { return Put<ViUInt32>(out, kSpecVersion); },
+     nullptr},
+    {VI_ATTR_RSRC_LOCK_STATE, Needs::Any, [](Session&, void* out) { return Put<ViUInt32>(out, VI_NO_LOCK); }, nullptr},
+    {VI_ATTR_USER_DATA_32, Needs::Any, Read<&Session::userData, ViUInt32>, SetUserData},
+    {VI_ATTR_USER_DATA_64, Needs::Any, Read<&Session::userData, ViUInt64>, SetUserData},
+};
 
-ViStatus SetBoolean(bool& target, ViAttrState value)
+constexpr AttributeRow kResourceManagerRows[] = {
+    {VI_ATTR_CV_OPEN_SESSIONS, Needs::Any,
+     [](Session&, void* out) {
+         return Put<ViUInt32>(out, static_cast<ViUInt32>(Library::Instance().Sessions().Count()));
+     },
+     nullptr},
+};
+
+// An instrument session's own state, after whatever its far end answers.
+constexpr AttributeRow kInstrumentRows[] = {
+    {VI_ATTR_RSRC_LOCK_STATE, Needs::Any, [](Session& s, void* out) { return Put<ViUInt32>(out, LocksOf(s).State()); },
+     nullptr},
+    {VI_ATTR_RSRC_CLASS, Needs::Any, [](Session&, void* out) { return PutText(out, "INSTR"); }, nullptr},
+    {VI_ATTR_TMO_VALUE, Needs::Any, Read<&Session::timeout, ViUInt32>,
+     [](Session& s, ViAttrState value) -> ViStatus {
+         s.timeout = value == VI_TMO_IMMEDIATE ? s.link->ShortestTimeout() : static_cast<ViUInt32>(value);
+         return VI_SUCCESS;
+     }},
+    {VI_ATTR_MAX_QUEUE_LENGTH, Needs::Any, Read<&Session::maxQueueLength, ViUInt32>,
+     [](Session& s, ViAttrState value) -> ViStatus {
+         if (value == 0 || value > kMaxQueueLength)
+             return VI_ERROR_NSUP_ATTR_STATE;
+         s.maxQueueLength = static_cast<ViUInt32>(value);
+         return VI_SUCCESS;
+     }},
+    {VI_ATTR_TERMCHAR, Needs::MessageBased, Read<&Session::termChar, ViUInt8>,
+     [](Session& s, ViAttrState value) -> ViStatus {
+         if (value > 0xFF)
+             return VI_ERROR_NSUP_ATTR_STATE;
+         s.termChar = static_cast<ViUInt8>(value);
+         return VI_SUCCESS;
+     }},
+    {VI_ATTR_TERMCHAR_EN, Needs::MessageBased, Read<&Session::termCharEnabled, ViBoolean>,
+     SetFlag<&Session::termCharEnabled>},
+    {VI_ATTR_SEND_END_EN, Needs::MessageBased, Read<&Session::sendEnd, ViBoolean>, SetFlag<&Session::sendEnd>},
+    {VI_ATTR_SUPPRESS_END_EN, Needs::MessageBased, Read<&Session::suppressEnd, ViBoolean>,
+     SetFlag<&Session::suppressEnd>},
+    {VI_ATTR_IO_PROT, Needs::MessageBased, Read<&Session::ioProtocol, ViUInt16>,
+     [](Session& s, ViAttrState value) -> ViStatus {
+         if (!ProtocolAllowed(s.link->Name(), value))
+             return VI_ERROR_NSUP_ATTR_STATE;
+         s.ioProtocol = static_cast<ViUInt16>(value);
+         return VI_SUCCESS;
+     }},
+    {VI_ATTR_FILE_APPEND_EN, Needs::MessageBased, Read<&Session::fileAppend, ViBoolean>, SetFlag<&Session::fileAppend>},
+    // No trigger lines here: a software trigger (viAssertTrigger) only.
+    {VI_ATTR_TRIG_ID, Needs::MessageBased, Read<&Session::triggerId, ViInt16>,
+     [](Session&, ViAttrState value) -> ViStatus {
+         return static_cast<ViInt16>(value) == VI_TRIG_SW ? VI_SUCCESS : VI_ERROR_NSUP_ATTR_STATE;
+     }},
+    {VI_ATTR_WR_BUF_OPER_MODE, Needs::MessageBased, Read<&Session::writeBufferMode, ViUInt16>,
+     SetBufferMode<&Session::writeBufferMode, VI_FLUSH_WHEN_FULL>},
+    {VI_ATTR_RD_BUF_OPER_MODE, Needs::MessageBased, Read<&Session::readBufferMode, ViUInt16>,
+     SetBufferMode<&Session::readBufferMode, VI_FLUSH_DISABLE>},
+    // viSetBuf sets the sizes.
+    {VI_ATTR_WR_BUF_SIZE, Needs::MessageBased, Read<&Session::formatWriteSize, ViUInt32>, nullptr},
+    {VI_ATTR_RD_BUF_SIZE, Needs::MessageBased, Read<&Session::formatReadSize, ViUInt32>, nullptr},
+    {VI_ATTR_SRC_INCREMENT, Needs::Registers, Read<&Session::sourceIncrement, ViInt32>,
+     SetIncrement<&Session::sourceIncrement>},
+    {VI_ATTR_DEST_INCREMENT, Needs::Registers, Read<&Session::destinationIncrement, ViInt32>,
+     SetIncrement<&Session::destinationIncrement>},
+};
+
+bool Applies(const AttributeRow& row, const Session& s)
 {
-    if (value != VI_TRUE && value != VI_FALSE)
-        return VI_ERROR_NSUP_ATTR_STATE;
-    target = value == VI_TRUE;
-    return VI_SUCCESS;
+    switch (row.needs) {
+    case Needs::Any:
+        return true;
+    case Needs::MessageBased:
+        return s.link->IsMessageBased();
+    case Needs::Registers:
+        return s.link->HasRegisters();
+    }
+    return false;
 }
 
-bool IsReadOnly(ViAttr attribute)
+const AttributeRow* FindIn(Rows rows, const Session& s, ViAttr attribute)
+{
+    for (const AttributeRow& row : rows)
+        if (row.id == attribute && Applies(row, s))
+            return &row;
+    return nullptr;
+}
+
+// A kind's own rows first, then the rows every session shares. An event
+// context's own attributes come from its record (GetEvent).
+const AttributeRow* FindRow(const Session& s, ViAttr attribute)
+{
+    Rows own;
+    if (s.kind == SessionKind::Instrument)
+        own = kInstrumentRows;
+    else if (s.kind == SessionKind::ResourceManager)
+        own = kResourceManagerRows;
+    if (const AttributeRow* row = FindIn(own, s, attribute))
+        return row;
+    return FindIn(kCommonRows, s, attribute);
+}
+
+// Attributes a far end answers that no caller may change.
+bool IsFarEndReadOnly(ViAttr attribute)
 {
     switch (attribute) {
-    case VI_ATTR_RSRC_CLASS:
     case VI_ATTR_RSRC_NAME:
-    case VI_ATTR_RSRC_IMPL_VERSION:
-    case VI_ATTR_RSRC_LOCK_STATE:
-    case VI_ATTR_RSRC_SPEC_VERSION:
-    case VI_ATTR_RSRC_MANF_NAME:
-    case VI_ATTR_RSRC_MANF_ID:
     case VI_ATTR_INTF_TYPE:
     case VI_ATTR_INTF_NUM:
     case VI_ATTR_INTF_INST_NAME:
-    case VI_ATTR_MAX_QUEUE_LENGTH:
     case VI_ATTR_CV_MACRO_EN:
-    case VI_ATTR_CV_OPEN_SESSIONS:
     case VI_ATTR_GPIB_PRIMARY_ADDR:
     case VI_ATTR_GPIB_SECONDARY_ADDR:
     case VI_ATTR_MANF_ID:
@@ -187,12 +259,25 @@ bool IsReadOnly(ViAttr attribute)
     case VI_ATTR_MAINFRAME_LA:
     case VI_ATTR_MEM_SPACE:
     case VI_ATTR_SLOT:
-    case VI_ATTR_RD_BUF_SIZE:  // viSetBuf sets them
-    case VI_ATTR_WR_BUF_SIZE:
         return true;
     default:
         return false;
     }
+}
+
+// The session's answer; for an instrument the far end's identity and
+// transport come first (a LAN link names its own class and protocol), but
+// the lock state is always the library's.
+ViStatus GetLocked(Session& s, ViAttr attribute, void* out)
+{
+    if (s.kind == SessionKind::Event)
+        return GetEvent(s.event, attribute, out);
+    if (s.kind == SessionKind::Instrument && attribute != VI_ATTR_RSRC_LOCK_STATE) {
+        if (const ViStatus status = s.link->GetAttribute(attribute, out); status != VI_ERROR_NSUP_ATTR)
+            return status;
+    }
+    const AttributeRow* row = FindRow(s, attribute);
+    return row ? row->get(s, out) : VI_ERROR_NSUP_ATTR;
 }
 
 }  // namespace
@@ -202,112 +287,26 @@ ViStatus GetAttribute(Session& s, ViAttr attribute, void* out)
     if (!out)
         return VI_ERROR_USER_BUF;
     std::lock_guard lock(s.mutex);
-    switch (s.kind) {
-    case SessionKind::Instrument:
-        return GetInstrument(s, attribute, out);
-    case SessionKind::ResourceManager:
-        if (attribute == VI_ATTR_CV_OPEN_SESSIONS)
-            return Put<ViUInt32>(out, static_cast<ViUInt32>(Library::Instance().Sessions().Count()));
-        return GetCommon(s, attribute, out);
-    case SessionKind::FindList:
-        return GetCommon(s, attribute, out);
-    case SessionKind::Event:
-        return GetEvent(s.event, attribute, out);
-    }
-    return VI_ERROR_NSUP_ATTR;
+    return GetLocked(s, attribute, out);
 }
 
 ViStatus SetAttribute(Session& s, ViAttr attribute, ViAttrState value)
 {
     std::lock_guard lock(s.mutex);
-    if (attribute == VI_ATTR_USER_DATA_32 || attribute == VI_ATTR_USER_DATA_64) {
-        s.userData = value;
-        return VI_SUCCESS;
-    }
     if (s.kind == SessionKind::Instrument) {
-        Link& link = *s.link;
-        if (const ViStatus status = link.SetAttribute(attribute, value); status != VI_ERROR_NSUP_ATTR)
+        if (const ViStatus status = s.link->SetAttribute(attribute, value); status != VI_ERROR_NSUP_ATTR)
             return status;
-        const bool message = link.IsMessageBased();
-        switch (attribute) {
-        case VI_ATTR_TMO_VALUE:
-            s.timeout = value == VI_TMO_IMMEDIATE ? link.ShortestTimeout() : static_cast<ViUInt32>(value);
-            return VI_SUCCESS;
-        case VI_ATTR_TERMCHAR:
-            if (!message)
-                break;
-            if (value > 0xFF)
-                return VI_ERROR_NSUP_ATTR_STATE;
-            s.termChar = static_cast<ViUInt8>(value);
-            return VI_SUCCESS;
-        case VI_ATTR_TERMCHAR_EN:
-            if (!message)
-                break;
-            return SetBoolean(s.termCharEnabled, value);
-        case VI_ATTR_SEND_END_EN:
-            if (!message)
-                break;
-            return SetBoolean(s.sendEnd, value);
-        case VI_ATTR_SUPPRESS_END_EN:
-            if (!message)
-                break;
-            return SetBoolean(s.suppressEnd, value);
-        case VI_ATTR_IO_PROT:
-            if (!message)
-                break;
-            if (!ProtocolAllowed(link.Name(), value))
-                return VI_ERROR_NSUP_ATTR_STATE;
-            s.ioProtocol = static_cast<ViUInt16>(value);
-            return VI_SUCCESS;
-        case VI_ATTR_FILE_APPEND_EN:
-            if (!message)
-                break;
-            return SetBoolean(s.fileAppend, value);
-        case VI_ATTR_TRIG_ID:
-            if (!message)
-                break;
-            // No trigger lines here: a software trigger (viAssertTrigger) only.
-            return static_cast<ViInt16>(value) == VI_TRIG_SW ? VI_SUCCESS : VI_ERROR_NSUP_ATTR_STATE;
-        case VI_ATTR_SRC_INCREMENT:
-        case VI_ATTR_DEST_INCREMENT:
-            if (!link.HasRegisters())
-                break;
-            if (value != 0 && value != 1)
-                return VI_ERROR_NSUP_ATTR_STATE;
-            (attribute == VI_ATTR_SRC_INCREMENT ? s.sourceIncrement : s.destinationIncrement) =
-                static_cast<ViInt32>(value);
-            return VI_SUCCESS;
-        case VI_ATTR_WR_BUF_OPER_MODE:
-            if (!message)
-                break;
-            if (value != VI_FLUSH_ON_ACCESS && value != VI_FLUSH_WHEN_FULL)
-                return VI_ERROR_NSUP_ATTR_STATE;
-            s.writeBufferMode = static_cast<ViUInt16>(value);
-            return VI_SUCCESS;
-        case VI_ATTR_RD_BUF_OPER_MODE:
-            if (!message)
-                break;
-            if (value != VI_FLUSH_ON_ACCESS && value != VI_FLUSH_DISABLE)
-                return VI_ERROR_NSUP_ATTR_STATE;
-            s.readBufferMode = static_cast<ViUInt16>(value);
-            return VI_SUCCESS;
-        case VI_ATTR_MAX_QUEUE_LENGTH:
-            if (value == 0 || value > kMaxQueueLength)
-                return VI_ERROR_NSUP_ATTR_STATE;
-            s.maxQueueLength = static_cast<ViUInt32>(value);
-            return VI_SUCCESS;
-        default:
-            break;
-        }
     }
+    const AttributeRow* row = FindRow(s, attribute);
+    if (row && row->set)
+        return row->set(s, value);
     // An attribute the session answers but cannot change is read-only;
     // anything else it does not support at all.
     char probe[VI_FIND_BUFLEN];
-    const ViStatus readable = s.kind == SessionKind::Instrument ? GetInstrument(s, attribute, probe)
-                              : attribute == VI_ATTR_CV_OPEN_SESSIONS && s.kind == SessionKind::ResourceManager
-                                  ? VI_SUCCESS
-                                  : GetCommon(s, attribute, probe);
-    if (readable == VI_SUCCESS && IsReadOnly(attribute))
+    const ViStatus readable = s.kind == SessionKind::Instrument ? GetLocked(s, attribute, probe)
+                              : row                             ? row->get(s, probe)
+                                                                : VI_ERROR_NSUP_ATTR;
+    if (readable == VI_SUCCESS && (row || IsFarEndReadOnly(attribute)))
         return VI_ERROR_ATTR_READONLY;
     return VI_ERROR_NSUP_ATTR;
 }
