@@ -75,7 +75,13 @@ install(FILES ${cvs_pkg_src}/cvs7316-ctl.bash-completion
 # --- the simulated bench (cvs7316-sim) ----------------------------------------
 # Never beside the system's libraries: a vendor's libvisa.so there stays the
 # one every other program gets.
-install(TARGETS visa LIBRARY DESTINATION ${CVS_SIM_INSTALL_DIR} COMPONENT sim NAMELINK_COMPONENT sim)
+# The library itself is the panel's copy one folder up (this package depends
+# on that exact cvs7316): only links here, so one file is packaged once.
+set(cvs_sim_links ${cvs_pkg_out}/sim-links)
+file(MAKE_DIRECTORY ${cvs_sim_links})
+file(CREATE_LINK ../libvisa.so.0 ${cvs_sim_links}/libvisa.so.0 SYMBOLIC)
+file(CREATE_LINK libvisa.so.0 ${cvs_sim_links}/libvisa.so SYMBOLIC)
+install(FILES ${cvs_sim_links}/libvisa.so.0 ${cvs_sim_links}/libvisa.so DESTINATION ${CVS_SIM_INSTALL_DIR} COMPONENT sim)
 install(PROGRAMS ${CVS_BIN_DIR}/cvs7316-sim DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sim)
 install(FILES ${cvs_pkg_src}/${CVS_APP_ID}.sim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT sim)
 install(FILES ${cvs_pkg_out}/${CVS_APP_ID}.sim.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT sim)

@@ -33,7 +33,7 @@ sleep 0.5
 shot 01-sim-panel
 
 maps=$(cat "/proc/$prog_pid/maps")
-for lib in "$libdir/cvs7316/sim/libvisa.so.0.1.0" "$libdir/cvs7316/cvr7316_32.so"; do
+for lib in "$libdir/cvs7316/libvisa.so.0.1.0" "$libdir/cvs7316/cvr7316_32.so"; do
   grep -qF "$lib" <<<"$maps" || { echo "sim: $lib is not loaded" >&2; grep -E 'visa|cvr7316' <<<"$maps" >&2; exit 1; }
 done
 
