@@ -21,19 +21,31 @@ hosts=(srv client)
 source "$HERE/discovery_lan.sh"
 
 # Runs a command in a host's namespace with a bus and an avahi daemon of
-# its own in a private /run; exits 77 when the daemon does not start.
+# its own in a private /run; exits 77 when the daemon does not start. Both
+# daemons end with it, whether the command ends or the test stops it: they
+# fork away, so nothing else would end them. It execs, so it runs in the
+# background or in a subshell of its own.
 with_avahi() {
   local h=$1
   shift
-  ip netns exec "$(ns "$h")" unshare --mount --propagation private sh -c '
+  exec ip netns exec "$(ns "$h")" unshare --mount --propagation private sh -c '
     mount -t tmpfs tmpfs /run
     mkdir -p /run/dbus /run/avahi-daemon
-    dbus-daemon --system --fork --nopidfile || exit 77
+    dbus-daemon --system --fork --nopidfile --print-pid=3 3>/run/dbus.pid || exit 77
+    child=""
+    stop() {
+      [ -z "$child" ] || kill "$child" 2>/dev/null
+      avahi-daemon -k 2>/dev/null
+      kill "$(cat /run/dbus.pid)" 2>/dev/null
+    }
+    trap stop EXIT
+    trap "exit 143" TERM INT
     avahi-daemon --no-drop-root --no-chroot --no-rlimits --no-proc-title -D || exit 77
     for i in $(seq 1 50); do avahi-daemon -c && break; sleep 0.1; done
     avahi-daemon -c || exit 77
-    trap "avahi-daemon -k; kill \$(pidof -s dbus-daemon) 2>/dev/null" EXIT
-    "$@"
+    "$@" &
+    child=$!
+    wait "$child"
   ' sh "$@"
 }
 
@@ -59,7 +71,7 @@ grep -q "advertised by mDNS" "$ART/srv.log" || { echo "mdns: the server did not 
 
 srv=${addr[srv]}
 status=0
-with_avahi client sh -c '
+(with_avahi client sh -c '
   sleep 1
   if command -v lxi >/dev/null; then
     timeout 20 lxi discover -m -t 3 > "$1/lxi.log" 2>&1 || true
@@ -69,7 +81,7 @@ import sys, pyvisa
 for name in pyvisa.ResourceManager(sys.argv[1]).list_resources(\"?*\"):
     print(name)
 " "$2" > "$1/list.log" 2>&1
-' sh "$ART" "$LIB_DIR/libvisa.so" || status=$?
+' sh "$ART" "$LIB_DIR/libvisa.so") || status=$?
 [ "$status" = 77 ] && { echo "mdns: avahi-daemon cannot start in the client namespace; skipped"; exit $SKIP; }
 [ "$status" = 0 ] || { echo "mdns: the client failed" >&2; cat "$ART/list.log" >&2; exit 1; }
 for name in "TCPIP0::$srv::inst0::INSTR" "TCPIP0::$srv::5025::SOCKET"; do
