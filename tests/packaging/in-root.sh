@@ -99,6 +99,25 @@ unshare --net bash -euo pipefail -c '
 ' || { cat "$ART/server.log" "$ART/lxi.out" 2>/dev/null >&2; fail "visa-bench-server with rpcbind did not answer lxi"; }
 echo "clean root: visa-bench-server (as nobody) with rpcbind answered lxi scpi '*IDN?': $(head -1 "$ART/lxi.out")"
 
+# The plain panel, with no vendor VISA and no simulator launcher, reaches
+# the card behind the bench server as a LAN gateway (a namespace of its
+# own again): its own VISA library, live on TCPIP0::127.0.0.1::gpib0,9.
+unshare --net bash -euo pipefail -c '
+  ip link set lo up
+  mkdir -p /run/rpcbind
+  rpcbind -f -w & rpc=$!
+  trap "kill \$panel \$srv \$rpc 2>/dev/null || true" EXIT
+  for _ in $(seq 50); do rpcinfo -p 127.0.0.1 >/dev/null 2>&1 && break; sleep 0.1; done
+  visa-bench-server --bench /usr/share/doc/cvs7316-sim/examples/gateway.yaml >/tmp/art/gw.out 2>/tmp/art/gw.log & srv=$!
+  for _ in $(seq 100); do grep -q ready /tmp/art/gw.out && break; sleep 0.1; done
+  grep -q ready /tmp/art/gw.out || exit 1
+  env -u VISA_SIM_BENCH -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen \
+    cvs7316 /d /a TCPIP0::127.0.0.1::gpib0,9::INSTR >/tmp/art/lan-panel.log 2>&1 & panel=$!
+  for _ in $(seq 200); do grep -q "panel live" /tmp/art/lan-panel.log && break; sleep 0.1; done
+  grep -q "panel live" /tmp/art/lan-panel.log
+' || { cat "$ART/gw.log" "$ART/lan-panel.log" 2>/dev/null >&2; fail "cvs7316 did not come up live on the card behind the bench server"; }
+echo "clean root: cvs7316 alone reached the card behind visa-bench-server: $(grep -m1 'panel live' "$ART/lan-panel.log" | cut -c1-90)"
+
 quiet apt-get purge -y -q cvs7316 cvs7316-sim libregmacro1 libregmacro-dev
 files >/tmp/after.txt
 if ! diff -u /tmp/before.txt /tmp/after.txt >/tmp/left.diff; then
