@@ -35,7 +35,8 @@ struct ChannelSet {
     int line = 0;
 };
 
-// Every fault is one line of the bench file.
+// Every fault is one line of the bench file; FaultInjector (sim/FaultInjector.h)
+// applies them all.
 struct Faults {
     bool failOpen = false;
     unsigned long timeoutRead = 0;   // 0: none

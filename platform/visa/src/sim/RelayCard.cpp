@@ -2,6 +2,15 @@
 
 namespace visasim {
 
+std::uint64_t RelayCard::Bits(const std::vector<int>& channels, int cardNumber)
+{
+    std::uint64_t bits = 0;
+    for (const int channel : channels)
+        if (channel / 100 == cardNumber && channel % 100 < kRelays)
+            bits |= std::uint64_t{1} << (channel % 100);
+    return bits;
+}
+
 void RelayCard::Set(int index, bool closed)
 {
     const std::uint64_t bit = std::uint64_t{1} << index;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace visasim {
 
@@ -17,6 +18,10 @@ public:
         : m_cardNumber(cardNumber), m_states(closed), m_stuck(stuck)
     {
     }
+
+    // The relays of card `cardNumber` among module channel numbers (card
+    // number x 100 + index), as bits by index.
+    static std::uint64_t Bits(const std::vector<int>& channels, int cardNumber);
 
     int CardNumber() const { return m_cardNumber; }
     bool IsClosed(int index) const { return (m_states >> index) & 1u; }

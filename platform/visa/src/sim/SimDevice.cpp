@@ -4,7 +4,6 @@
 #include "visa/visa.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace visasim {
@@ -23,44 +22,18 @@ constexpr std::uint16_t kIdClassA16 = 0xF000;  // register-based device, A16 onl
 constexpr std::uint16_t kStatusReadyPassed = 0x000C;
 constexpr std::uint16_t kControlReset = 0x0001;
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (prefix.size() > text.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
-std::string_view TrimFront(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    return text;
-}
-
 constexpr int kUndefinedHeader = -113;
 constexpr int kIllegalValue = -224;
 const char* const kUndefinedHeaderText = "Undefined header";
 const char* const kIllegalValueText = "Illegal parameter value";
 
-// The relays of one card a channel set names, as bits by channel index.
-std::uint64_t RelayBits(const ChannelSet& set, int cardNumber)
-{
-    std::uint64_t bits = 0;
-    for (const int channel : set.channels)
-        if (channel / 100 == cardNumber && channel % 100 < RelayCard::kRelays)
-            bits |= std::uint64_t{1} << (channel % 100);
-    return bits;
-}
-
 }  // namespace
 
-SimDevice::SimDevice(BenchResource config) : m_config(std::move(config)), m_name(m_config.name.Canonical())
+SimDevice::SimDevice(BenchResource config)
+    : m_config(std::move(config)), m_name(m_config.name.Canonical()), m_faults(m_config.faults)
 {
     const auto addCard = [this](int number) {
-        m_cards.emplace_back(number, RelayBits(m_config.closed, number), RelayBits(m_config.faults.stuck, number));
+        m_cards.emplace_back(number, RelayCard::Bits(m_config.closed.channels, number), m_faults.StuckRelays(number));
     };
     if (m_config.kind == DeviceKind::R7316)
         addCard(m_config.cardNumber);
@@ -68,7 +41,7 @@ SimDevice::SimDevice(BenchResource config) : m_config(std::move(config)), m_name
         for (const auto& [number, card] : m_config.cards)
             if (card.r7316)
                 addCard(number);
-    for (const QueuedError& e : m_config.faults.errors)
+    for (const QueuedError& e : m_faults.ErrorsAtStart())
         QueueError(e.code, e.message);
     if (m_config.kind == DeviceKind::Echo)
         m_echo = std::make_unique<EchoInstrument>(m_config.idn);
@@ -87,36 +60,31 @@ void SimDevice::Clear()
 
 ViStatus SimDevice::Open()
 {
-    return m_config.faults.failOpen ? VI_ERROR_RSRC_NFOUND : VI_SUCCESS;
+    return m_faults.OpenStatus();
 }
 
 SimDevice::WriteResult SimDevice::Write(std::string_view message)
 {
     std::unique_lock lock(m_mutex);
-    ++m_writes;
-    const Faults& faults = m_config.faults;
-    if (faults.timeoutWrite == m_writes)
-        return {true, {}};
-    if (faults.timeoutOn && StartsWithNoCase(TrimFront(message), *faults.timeoutOn))
+    if (m_faults.WriteTimesOut(message))
         return {true, {}};
     if (m_echo)
         return {false, m_echo->Write(message)};
 
-    const bool garbled =
-        faults.garble && (*faults.garble == "*" || StartsWithNoCase(TrimFront(message), *faults.garble));
+    const bool garbled = m_faults.GarblesRepliesTo(message);
     WriteResult result;
     for (const std::string_view program : SplitProgramMessages(message)) {
         std::string reply;
         for (const ScpiCommand& cmd : SplitMessage(program)) {
-            if (faults.errorOn && StartsWithNoCase(cmd.text, faults.errorOn->prefix)) {
-                QueueError(faults.errorOn->error.code, faults.errorOn->error.message);
+            if (const QueuedError* error = m_faults.ErrorInsteadOf(cmd.text)) {
+                QueueError(error->code, error->message);
                 continue;
             }
             if (auto answer = Execute(cmd))
                 reply += (reply.empty() ? "" : ";") + *answer;
         }
         if (!reply.empty()) {
-            result.reply += FormatReply(std::move(reply), garbled);
+            result.reply += m_faults.FormReply(std::move(reply), garbled);
             result.replyEnds.push_back(result.reply.size());
         }
     }
@@ -127,7 +95,7 @@ SimDevice::WriteResult SimDevice::Write(std::string_view message)
 bool SimDevice::ReadTimesOut()
 {
     std::lock_guard lock(m_mutex);
-    return ++m_reads == m_config.faults.timeoutRead;
+    return m_faults.ReadTimesOut();
 }
 
 std::uint8_t SimDevice::StatusByte(bool serialPoll)
@@ -203,18 +171,6 @@ void SimDevice::CallOutside(std::unique_lock<std::mutex>& lock, const std::funct
     lock.unlock();
     handler();
     lock.lock();
-}
-
-std::string SimDevice::FormatReply(std::string text, bool garbled) const
-{
-    if (garbled)  // high bytes, so no reply can pass for a real one
-        for (char& c : text)
-            c = static_cast<char>((static_cast<unsigned char>(c) ^ 0x5A) | 0x80);
-    if (text.size() < m_config.faults.replyPad)
-        text.resize(m_config.faults.replyPad, ' ');
-    if (!m_config.faults.noTerm)
-        text += '\n';
-    return text;
 }
 
 std::optional<std::string> SimDevice::Execute(const ScpiCommand& cmd)
@@ -328,17 +284,11 @@ std::string SimDevice::CardType(const ScpiCommand& cmd)
         QueueError(kIllegalValue, kIllegalValueText);
         return "NONE";
     }
-    const Faults& faults = m_config.faults;
-    if (faults.none)
-        return "NONE";
     if (m_config.kind == DeviceKind::R7316)
-        return number == m_config.cardNumber || faults.neverNone ? m_config.idn : "NONE";
+        return m_faults.CardTypeReply(number == m_config.cardNumber ? &m_config.idn : nullptr, m_config.idn);
     const auto found = m_config.cards.find(static_cast<int>(number));
-    if (found != m_config.cards.end())
-        return found->second.idn;
-    if (faults.neverNone)
-        return m_config.cards.empty() ? m_config.idn : m_config.cards.begin()->second.idn;
-    return "NONE";
+    return m_faults.CardTypeReply(found != m_config.cards.end() ? &found->second.idn : nullptr,
+                                  m_config.cards.empty() ? m_config.idn : m_config.cards.begin()->second.idn);
 }
 
 std::string SimDevice::NextError()

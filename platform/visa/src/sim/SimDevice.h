@@ -1,5 +1,5 @@
 // One resource of the bench as the library runs it: its SCPI answers, its
-// cards, error queue and fault counters, and the A16 registers of a
+// cards, error queue, its faults (FaultInjector) and the A16 registers of a
 // register-based card. State lasts for the library's life; every method
 // takes the device's own lock.
 #pragma once
@@ -7,6 +7,7 @@
 #include "sim/Bench.h"
 #include "sim/Device.h"
 #include "sim/EchoInstrument.h"
+#include "sim/FaultInjector.h"
 #include "sim/RelayCard.h"
 #include "sim/ScpiParser.h"
 #include "sim/StatusRegisters.h"
@@ -56,7 +57,7 @@ public:
     ViStatus ReadRegister(std::uint32_t offset, int width, std::uint32_t& value) override;
     ViStatus WriteRegister(std::uint32_t offset, int width, std::uint32_t value) override;
 
-    std::optional<ViStatus> MacroFault() const override { return m_config.faults.macroStatus; }
+    std::optional<ViStatus> MacroFault() const override { return m_faults.MacroFault(); }
 
     // What reached the instrument, for tests: triggers, and REN state.
     enum class RemoteState { Local, Remote, Lockout };
@@ -82,7 +83,6 @@ private:
     std::string NextError();
     void QueueError(int code, const std::string& message);
     RelayCard* FindCard(int number);
-    std::string FormatReply(std::string text, bool garbled) const;
     // After a change of the status: SRQ when a new request arose. Called
     // with m_mutex held; returns the handler to call once it is released.
     std::function<void()> ServiceRequestIfRaised();
@@ -96,9 +96,8 @@ private:
     std::mutex m_mutex;
     std::vector<RelayCard> m_cards;
     std::deque<QueuedError> m_errors;
+    FaultInjector m_faults;  // its counters under m_mutex
     std::uint16_t m_scratch = 0;
-    unsigned long m_reads = 0;
-    unsigned long m_writes = 0;
     std::unique_ptr<EchoInstrument> m_echo;  // echo type only
     unsigned long m_triggers = 0;
     std::string m_memory;  // MEM:DATA, kept as sent

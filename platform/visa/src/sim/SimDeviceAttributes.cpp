@@ -3,16 +3,13 @@
 
 #include "link/AttributeOut.h"
 
-#include <algorithm>
-
 namespace visasim {
 
 ViStatus SimDevice::GetAttribute(ViAttr attribute, void* out) const
 {
+    if (const auto fault = m_faults.AttributeFault(attribute))
+        return *fault;
     const BenchResource& config = m_config;
-    const auto& failing = config.faults.attrFail;
-    if (std::find(failing.begin(), failing.end(), attribute) != failing.end())
-        return VI_ERROR_NSUP_ATTR;
 
     switch (attribute) {
     case VI_ATTR_RSRC_NAME:
