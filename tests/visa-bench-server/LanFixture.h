@@ -17,13 +17,16 @@ inline const std::filesystem::path kBenches = std::filesystem::path(CVS_SOURCE_D
 
 class LanFixture : public ::testing::Test {
 protected:
+    // The server's bench, in kBenches.
+    virtual const char* BenchFile() const { return "gateway.yaml"; }
+
     void SetUp() override
     {
         if (const std::string why = EnsureRpcbind(); !why.empty())
             GTEST_SKIP() << why;
         m_state = std::filesystem::temp_directory_path() / ("lan-state-" + std::to_string(::getpid()) + ".yaml");
         m_server =
-            std::make_unique<ServerProcess>(std::vector<std::string>{"--bench", (kBenches / "gateway.yaml").string()},
+            std::make_unique<ServerProcess>(std::vector<std::string>{"--bench", (kBenches / BenchFile()).string()},
                                             std::map<std::string, std::string>{{"VISA_SIM_STATE", m_state.string()}});
         ASSERT_TRUE(m_server->Ready()) << m_server->Log();
         ASSERT_EQ(viOpenDefaultRM(&m_rm), VI_SUCCESS);

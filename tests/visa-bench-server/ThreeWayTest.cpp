@@ -48,6 +48,20 @@ std::string EchoName(Way way)
     return {};
 }
 
+// An instrument of the bench that cannot be opened (fail_open).
+std::string FailingName(Way way, unsigned short socketPort)
+{
+    switch (way) {
+    case Way::InProcess:
+        return "GPIB0::7::INSTR";
+    case Way::Vxi11:
+        return "TCPIP0::127.0.0.1::gpib0,7::INSTR";
+    case Way::Socket:
+        return "TCPIP0::127.0.0.1::" + std::to_string(socketPort) + "::SOCKET";
+    }
+    return {};
+}
+
 class ThreeWay;
 
 struct Row {
@@ -63,6 +77,7 @@ public:
     using LanFixture::WriteText;
 
     Way way() const { return std::get<0>(GetParam()); }
+    const char* BenchFile() const override { return "three-way.yaml"; }
 
     // A session set up alike every way: a short time-out, reads that also
     // end at a line feed (a stream's only end), and the status byte and
@@ -81,6 +96,17 @@ public:
     }
     ViSession Box() { return OpenAlike(BoxName(way())); }
     ViSession Echo() { return OpenAlike(EchoName(way())); }
+    // The status viOpen of the failing instrument ends with.
+    ViStatus OpenFailing()
+    {
+        const unsigned short port = m_server->SocketPort("GPIB0::7::INSTR");
+        EXPECT_NE(port, 0) << m_server->Log();  // its port is held, not left to chance
+        ViSession vi = VI_NULL;
+        const ViStatus status = viOpen(m_rm, FailingName(way(), port).c_str(), VI_NULL, 0, &vi);
+        if (status >= VI_SUCCESS)
+            m_open.push_back(vi);
+        return status;
+    }
 
     void TearDown() override
     {
@@ -226,6 +252,7 @@ const Row kRows[] = {
          EXPECT_EQ(viGetAttribute(vi, VI_ATTR_RD_BUF_SIZE, &size), VI_SUCCESS);
          EXPECT_EQ(size, 100u);
      }},
+    {"InstrumentThatFailsToOpenIsNotFound", [](ThreeWay& t) { EXPECT_EQ(t.OpenFailing(), VI_ERROR_RSRC_NFOUND); }},
     {"FormattedQuery",
      [](ThreeWay& t) {
          const ViSession vi = t.Box();

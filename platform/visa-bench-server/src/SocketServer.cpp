@@ -17,6 +17,20 @@ constexpr std::chrono::milliseconds kTick{20};
 constexpr std::size_t kReceiveChunk = 64 * 1024;
 constexpr std::chrono::milliseconds kSendTimeout{2000};
 
+// A port bound and never listened on: a connect to it is refused, and no
+// other server can take it.
+net::Fd Hold(const sockaddr_in& address)
+{
+    net::Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd)
+        return {};
+    const int on = 1;
+    ::setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return {};
+    return fd;
+}
+
 }  // namespace
 
 class SocketServer::Connection final : public LoopSession {
@@ -114,6 +128,24 @@ bool SocketServer::Start(const sockaddr_in& address, unsigned short firstPort, c
         }
         sockaddr_in at = address;
         at.sin_port = htons(static_cast<unsigned short>(firstPort ? port : 0));
+        // An instrument that cannot be opened (the bench's fail_open) is
+        // not found this way either, as viOpen in-process and a VXI-11
+        // create_link find it not: its port refuses every connect, and the
+        // ports after it keep their numbers.
+        if (device->Open() != VI_SUCCESS) {
+            net::Fd held = Hold(at);
+            if (!held) {
+                error = "cannot hold " + net::Describe(at) + " for " + device->Config().name.Canonical() + ": " +
+                        std::strerror(errno);
+                return false;
+            }
+            m_log.Line("socket " + device->Config().name.Canonical() + "=" +
+                       std::to_string(net::LocalPort(held.Get())) +
+                       " refuses connections: the instrument cannot be opened");
+            m_held.push_back(std::move(held));
+            ++port;
+            continue;
+        }
         net::Fd fd = net::Listen(at);
         if (!fd) {
             error = "cannot listen on " + net::Describe(at) + " for " + device->Config().name.Canonical() + ": " +
@@ -142,6 +174,7 @@ void SocketServer::Stop()
 {
     m_loop.reset();
     m_listeners.clear();
+    m_held.clear();
 }
 
 }  // namespace benchserver

@@ -28,8 +28,9 @@ public:
     SocketServer& operator=(const SocketServer&) = delete;
 
     // Message-based instruments get ports firstPort, firstPort + 1, ... in
-    // bench order (0: any free ports), for the clients `allow` names. False
-    // with the reason if one fails.
+    // bench order (0: any free ports), for the clients `allow` names; the
+    // port of one that cannot be opened refuses connections and is not
+    // among Ports(). False with the reason if one fails.
     bool Start(const sockaddr_in& address, unsigned short firstPort, const AllowList& allow, std::string& error);
     void Stop();
 
@@ -46,6 +47,7 @@ private:
     Log& m_log;
     const ServerLimits m_limits;
     std::vector<net::Fd> m_listeners;
+    std::vector<net::Fd> m_held;                                // ports of instruments that cannot be opened
     std::vector<std::shared_ptr<visasim::SimDevice>> m_served;  // by listener
     std::vector<Port> m_ports;
     std::unique_ptr<ConnectionLoop> m_loop;
