@@ -2,10 +2,11 @@
 #include "visa/lan_discovery.h"
 
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 
-extern "C" {
+namespace {
 
-VI_API ViStatus cvsLanDiscoveryReport(ViChar report[], ViUInt32 size)
+ViStatus DiscoveryReport(ViChar report[], ViUInt32 size)
 {
     using visasim::Library;
     if (!report || size == 0)
@@ -20,4 +21,11 @@ VI_API ViStatus cvsLanDiscoveryReport(ViChar report[], ViUInt32 size)
     std::memcpy(report, text.c_str(), text.size() + 1);
     return VI_SUCCESS;
 }
+
+}  // namespace
+
+extern "C" VI_API ViStatus cvsLanDiscoveryReport(ViChar report[], ViUInt32 size)
+{
+    return visasim::trace::Logged<DiscoveryReport>(VI_NULL, "cvsLanDiscoveryReport", visasim::trace::Out(report),
+                                                   size);
 }

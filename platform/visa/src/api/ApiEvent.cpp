@@ -2,6 +2,7 @@
 // queued for viWaitOnEvent or handed to the handlers viInstallHandler
 // installs.
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 #include "session/Events.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ ViStatus ListenToLink(const std::shared_ptr<Session>& s)
 
 extern "C" {
 
-VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter /*context*/)
+static ViStatus viEnableEventCall(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter /*context*/)
 {
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
@@ -86,7 +87,12 @@ VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mech
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
+VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter context)
+{
+    return trace::Logged<viEnableEventCall>(vi, "viEnableEvent", vi, eventType, mechanism, context);
+}
+
+static ViStatus viDisableEventCall(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
 {
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
@@ -117,7 +123,12 @@ VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mec
     return any ? VI_SUCCESS : VI_SUCCESS_EVENT_DIS;
 }
 
-VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
+VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
+{
+    return trace::Logged<viDisableEventCall>(vi, "viDisableEvent", vi, eventType, mechanism);
+}
+
+static ViStatus viDiscardEventsCall(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
 {
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
@@ -144,8 +155,13 @@ VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 me
     return discarded ? VI_SUCCESS : VI_SUCCESS_QUEUE_EMPTY;
 }
 
-VI_API ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViPEventType outEventType,
-                              ViPEvent outContext)
+VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
+{
+    return trace::Logged<viDiscardEventsCall>(vi, "viDiscardEvents", vi, eventType, mechanism);
+}
+
+static ViStatus viWaitOnEventCall(ViSession vi, ViEventType inEventType, ViUInt32 timeout,
+                                  ViPEventType outEventType, ViPEvent outContext)
 {
     if (outContext)
         *outContext = VI_NULL;
@@ -196,7 +212,14 @@ VI_API ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 ti
     return more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS;
 }
 
-VI_API ViStatus viInstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
+VI_API ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViPEventType outEventType,
+                              ViPEvent outContext)
+{
+    return trace::Logged<viWaitOnEventCall>(vi, "viWaitOnEvent", vi, inEventType, timeout, trace::Out(outEventType),
+                                            trace::Out(outContext));
+}
+
+static ViStatus viInstallHandlerCall(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
 {
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
@@ -212,7 +235,12 @@ VI_API ViStatus viInstallHandler(ViSession vi, ViEventType eventType, ViHndlr ha
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viUninstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
+VI_API ViStatus viInstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
+{
+    return trace::Logged<viInstallHandlerCall>(vi, "viInstallHandler", vi, eventType, handler, userHandle);
+}
+
+static ViStatus viUninstallHandlerCall(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
 {
     const auto s = FindSession(vi, SessionKind::Instrument);
     if (!s)
@@ -235,6 +263,11 @@ VI_API ViStatus viUninstallHandler(ViSession vi, ViEventType eventType, ViHndlr 
         c.suspended.clear();
     }
     return VI_SUCCESS;
+}
+
+VI_API ViStatus viUninstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
+{
+    return trace::Logged<viUninstallHandlerCall>(vi, "viUninstallHandler", vi, eventType, handler, userHandle);
 }
 
 }  // extern "C"

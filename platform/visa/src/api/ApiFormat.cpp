@@ -14,6 +14,12 @@ using namespace visasim;
 
 namespace {
 
+// The input of a string scan, as the trace shows it: text.
+ViConstString Text(ViConstBuf buf)
+{
+    return reinterpret_cast<ViConstString>(buf);
+}
+
 ViStatus FormatSession(ViSession vi, std::shared_ptr<Session>& out)
 {
     const ViStatus status = UsableSession(vi, out);
@@ -155,16 +161,18 @@ static ViStatus viVPrintfCall(ViSession vi, ViConstString writeFmt, va_list para
     return Print(*s, writeFmt, params);
 }
 
+// The formatted calls trace their format strings, not what the list
+// holds.
 VI_API ViStatus viVPrintf(ViSession vi, ViConstString writeFmt, va_list params)
 {
-    return Reported(vi, "viVPrintf", viVPrintfCall(vi, writeFmt, params));
+    return trace::Run<trace::Failures::Reported>(vi, "viVPrintf", [&] { return viVPrintfCall(vi, writeFmt, params); }, vi, writeFmt);
 }
 
 VI_API ViStatus viPrintf(ViSession vi, ViConstString writeFmt, ...)
 {
     va_list params;
     va_start(params, writeFmt);
-    const ViStatus status = viVPrintf(vi, writeFmt, params);
+    const ViStatus status = trace::Run<trace::Failures::Reported>(vi, "viPrintf", [&] { return viVPrintfCall(vi, writeFmt, params); }, vi, writeFmt);
     va_end(params);
     return status;
 }
@@ -190,14 +198,16 @@ static ViStatus viVSPrintfCall(ViSession vi, ViPBuf buf, ViConstString writeFmt,
 
 VI_API ViStatus viVSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, va_list parms)
 {
-    return Reported(vi, "viVSPrintf", viVSPrintfCall(vi, buf, writeFmt, parms));
+    return trace::Run<trace::Failures::Reported>(vi, "viVSPrintf", [&] { return viVSPrintfCall(vi, buf, writeFmt, parms); }, vi, trace::Out(buf),
+               writeFmt);
 }
 
 VI_API ViStatus viSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, ...)
 {
     va_list params;
     va_start(params, writeFmt);
-    const ViStatus status = viVSPrintf(vi, buf, writeFmt, params);
+    const ViStatus status = trace::Run<trace::Failures::Reported>(vi, "viSPrintf", [&] { return viVSPrintfCall(vi, buf, writeFmt, params); }, vi,
+                                trace::Out(buf), writeFmt);
     va_end(params);
     return status;
 }
@@ -215,14 +225,14 @@ static ViStatus viVScanfCall(ViSession vi, ViConstString readFmt, va_list arglis
 
 VI_API ViStatus viVScanf(ViSession vi, ViConstString readFmt, va_list arglist)
 {
-    return Reported(vi, "viVScanf", viVScanfCall(vi, readFmt, arglist));
+    return trace::Run<trace::Failures::Reported>(vi, "viVScanf", [&] { return viVScanfCall(vi, readFmt, arglist); }, vi, readFmt);
 }
 
 VI_API ViStatus viScanf(ViSession vi, ViConstString readFmt, ...)
 {
     va_list params;
     va_start(params, readFmt);
-    const ViStatus status = viVScanf(vi, readFmt, params);
+    const ViStatus status = trace::Run<trace::Failures::Reported>(vi, "viScanf", [&] { return viVScanfCall(vi, readFmt, params); }, vi, readFmt);
     va_end(params);
     return status;
 }
@@ -244,14 +254,15 @@ static ViStatus viVSScanfCall(ViSession vi, ViConstBuf buf, ViConstString readFm
 
 VI_API ViStatus viVSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, va_list arglist)
 {
-    return Reported(vi, "viVSScanf", viVSScanfCall(vi, buf, readFmt, arglist));
+    return trace::Run<trace::Failures::Reported>(vi, "viVSScanf", [&] { return viVSScanfCall(vi, buf, readFmt, arglist); }, vi, Text(buf), readFmt);
 }
 
 VI_API ViStatus viSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, ...)
 {
     va_list params;
     va_start(params, readFmt);
-    const ViStatus status = viVSScanf(vi, buf, readFmt, params);
+    const ViStatus status =
+        trace::Run<trace::Failures::Reported>(vi, "viSScanf", [&] { return viVSScanfCall(vi, buf, readFmt, params); }, vi, Text(buf), readFmt);
     va_end(params);
     return status;
 }
@@ -282,14 +293,16 @@ static ViStatus viVQueryfCall(ViSession vi, ViConstString writeFmt, ViConstStrin
 
 VI_API ViStatus viVQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, va_list params)
 {
-    return Reported(vi, "viVQueryf", viVQueryfCall(vi, writeFmt, readFmt, params));
+    return trace::Run<trace::Failures::Reported>(vi, "viVQueryf", [&] { return viVQueryfCall(vi, writeFmt, readFmt, params); }, vi, writeFmt,
+               readFmt);
 }
 
 VI_API ViStatus viQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, ...)
 {
     va_list params;
     va_start(params, readFmt);
-    const ViStatus status = viVQueryf(vi, writeFmt, readFmt, params);
+    const ViStatus status = trace::Run<trace::Failures::Reported>(vi, "viQueryf", [&] { return viVQueryfCall(vi, writeFmt, readFmt, params); }, vi,
+                                writeFmt, readFmt);
     va_end(params);
     return status;
 }

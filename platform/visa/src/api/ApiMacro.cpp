@@ -3,6 +3,7 @@
 // `value`), runs them on that session and stops at the first access that
 // fails. A bench's `macro_status` makes it return that status instead.
 #include "api/ApiSupport.h"
+#include "api/Trace.h"
 
 #include <chrono>
 #include <thread>
@@ -100,7 +101,7 @@ ViStatus Run(ViSession s, const Record& r)
 
 }  // namespace
 
-extern "C" VI_API ViStatus viCVMacro(ViSession vi, void* records, ViUInt32 count)
+static ViStatus viCVMacroCall(ViSession vi, void* records, ViUInt32 count)
 {
     const auto session = FindSession(vi, SessionKind::Instrument);
     if (!session)
@@ -117,4 +118,10 @@ extern "C" VI_API ViStatus viCVMacro(ViSession vi, void* records, ViUInt32 count
         if (const ViStatus status = Run(target, list[i]); status < VI_SUCCESS)
             return status;
     return VI_SUCCESS;
+}
+
+// The accesses the records make are entry points of their own, traced each.
+extern "C" VI_API ViStatus viCVMacro(ViSession vi, void* records, ViUInt32 count)
+{
+    return trace::Logged<viCVMacroCall>(vi, "viCVMacro", vi, records, count);
 }

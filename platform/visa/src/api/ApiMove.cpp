@@ -315,8 +315,8 @@ static ViStatus viMoveCall(ViSession vi, ViUInt16 srcSpace, ViBusAddress srcOffs
 VI_API ViStatus viMove(ViSession vi, ViUInt16 srcSpace, ViBusAddress srcOffset, ViUInt16 srcWidth, ViUInt16 destSpace,
                        ViBusAddress destOffset, ViUInt16 destWidth, ViBusSize srcLength)
 {
-    return Reported(vi, "viMove",
-                    viMoveCall(vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset, destWidth, srcLength));
+    return trace::Traced<viMoveCall>(vi, "viMove", vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset, destWidth,
+                                     srcLength);
 }
 static ViStatus viMoveExCall(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset, ViUInt16 srcWidth,
                              ViUInt16 destSpace, ViBusAddress64 destOffset, ViUInt16 destWidth, ViBusSize srcLength)
@@ -327,8 +327,8 @@ static ViStatus viMoveExCall(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 src
 VI_API ViStatus viMoveEx(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset, ViUInt16 srcWidth,
                          ViUInt16 destSpace, ViBusAddress64 destOffset, ViUInt16 destWidth, ViBusSize srcLength)
 {
-    return Reported(vi, "viMoveEx",
-                    viMoveExCall(vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset, destWidth, srcLength));
+    return trace::Traced<viMoveExCall>(vi, "viMoveEx", vi, srcSpace, srcOffset, srcWidth, destSpace, destOffset,
+                                       destWidth, srcLength);
 }
 
 }  // extern "C"

@@ -407,15 +407,15 @@ VI_API ViStatus viPoke64(ViSession vi, ViAddr address, ViUInt64 val64)
 static ViStatus viMapAddressExCall(ViSession vi, ViUInt16 mapSpace, ViBusAddress64 mapOffset, ViBusSize mapSize,
                                    ViBoolean access, ViAddr suggested, ViPAddr address)
 {
-    return viMapAddress(vi, mapSpace, mapOffset >= kPageSize ? kPageSize : mapOffset, mapSize, access, suggested,
-                        address);
+    return viMapAddressCall(vi, mapSpace, mapOffset >= kPageSize ? kPageSize : mapOffset, mapSize, access, suggested,
+                            address);
 }
 
 VI_API ViStatus viMapAddressEx(ViSession vi, ViUInt16 mapSpace, ViBusAddress64 mapOffset, ViBusSize mapSize,
                                ViBoolean access, ViAddr suggested, ViPAddr address)
 {
-    return Reported(vi, "viMapAddressEx",
-                    viMapAddressExCall(vi, mapSpace, mapOffset, mapSize, access, suggested, address));
+    return trace::Traced<viMapAddressExCall>(vi, "viMapAddressEx", vi, mapSpace, mapOffset, mapSize, access, suggested,
+                                             address);
 }
 
 }  // extern "C"

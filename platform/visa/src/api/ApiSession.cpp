@@ -6,6 +6,7 @@
 #include "names/FindExpression.h"
 #include "names/ResourceName.h"
 #include "api/StatusText.h"
+#include "api/Trace.h"
 #include "lan/Discovery.h"
 #include "lan/LanResources.h"
 #include "gpib/GpibLink.h"
@@ -146,7 +147,7 @@ constexpr ViAccessMode kAccessBits = VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOA
 
 extern "C" {
 
-VI_API ViStatus viOpenDefaultRM(ViPSession vi)
+static ViStatus viOpenDefaultRMCall(ViPSession vi)
 {
     if (!vi)
         return VI_ERROR_USER_BUF;
@@ -158,7 +159,12 @@ VI_API ViStatus viOpenDefaultRM(ViPSession vi)
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt, ViChar desc[])
+VI_API ViStatus viOpenDefaultRM(ViPSession vi)
+{
+    return trace::Logged<viOpenDefaultRMCall>(VI_NULL, "viOpenDefaultRM", trace::Out(vi));
+}
+
+static ViStatus viFindRsrcCall(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt, ViChar desc[])
 {
     if (vi)
         *vi = VI_NULL;
@@ -207,7 +213,13 @@ VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, V
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viFindNext(ViFindList vi, ViChar desc[])
+VI_API ViStatus viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt, ViChar desc[])
+{
+    return trace::Logged<viFindRsrcCall>(sesn, "viFindRsrc", sesn, expr, trace::Out(vi), trace::Out(retCnt),
+                                         trace::Out(desc));
+}
+
+static ViStatus viFindNextCall(ViFindList vi, ViChar desc[])
 {
     const auto list = FindSession(vi, SessionKind::FindList);
     if (!list)
@@ -221,12 +233,20 @@ VI_API ViStatus viFindNext(ViFindList vi, ViChar desc[])
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum)
+VI_API ViStatus viFindNext(ViFindList vi, ViChar desc[])
+{
+    return trace::Logged<viFindNextCall>(vi, "viFindNext", vi, trace::Out(desc));
+}
+
+static ViStatus viParseRsrcExCall(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum,
+                                  ViChar rsrcClass[], ViChar expandedUnaliasedName[], ViChar aliasIfExists[]);
+
+static ViStatus viParseRsrcCall(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum)
 {
     if (const auto lanName = rsrcName ? ParseLanResourceName(rsrcName) : std::nullopt) {
         if (!FindSession(rmSesn, SessionKind::ResourceManager))
             return VI_ERROR_INV_OBJECT;
-        return viParseRsrcEx(rmSesn, rsrcName, intfType, intfNum, VI_NULL, VI_NULL, VI_NULL);
+        return viParseRsrcExCall(rmSesn, rsrcName, intfType, intfNum, VI_NULL, VI_NULL, VI_NULL);
     }
     ResourceName name;
     if (const ViStatus status = ParseName(rmSesn, rsrcName, name); status != VI_SUCCESS)
@@ -238,8 +258,14 @@ VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 in
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum,
-                              ViChar rsrcClass[], ViChar expandedUnaliasedName[], ViChar aliasIfExists[])
+VI_API ViStatus viParseRsrc(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum)
+{
+    return trace::Logged<viParseRsrcCall>(rmSesn, "viParseRsrc", rmSesn, rsrcName, trace::Out(intfType),
+                                          trace::Out(intfNum));
+}
+
+static ViStatus viParseRsrcExCall(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum,
+                                  ViChar rsrcClass[], ViChar expandedUnaliasedName[], ViChar aliasIfExists[])
 {
     if (const auto lanName = rsrcName ? ParseLanResourceName(rsrcName) : std::nullopt) {
         if (!FindSession(rmSesn, SessionKind::ResourceManager))
@@ -272,7 +298,15 @@ VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession vi)
+VI_API ViStatus viParseRsrcEx(ViSession rmSesn, ViConstRsrc rsrcName, ViPUInt16 intfType, ViPUInt16 intfNum,
+                              ViChar rsrcClass[], ViChar expandedUnaliasedName[], ViChar aliasIfExists[])
+{
+    return trace::Logged<viParseRsrcExCall>(rmSesn, "viParseRsrcEx", rmSesn, rsrcName, trace::Out(intfType),
+                                            trace::Out(intfNum), trace::Out(rsrcClass),
+                                            trace::Out(expandedUnaliasedName), trace::Out(aliasIfExists));
+}
+
+static ViStatus viOpenCall(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession vi)
 {
     if (vi)
         *vi = VI_NULL;
@@ -309,26 +343,47 @@ VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUI
     return VI_SUCCESS;
 }
 
-VI_API ViStatus viClose(ViObject vi)
+VI_API ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession vi)
+{
+    return trace::Logged<viOpenCall>(sesn, "viOpen", sesn, name, mode, timeout, trace::Out(vi));
+}
+
+static ViStatus viCloseCall(ViObject vi)
 {
     if (vi == VI_NULL)
         return VI_WARN_NULL_OBJECT;
     return Library::Instance().Sessions().Remove(vi) ? VI_SUCCESS : VI_ERROR_INV_OBJECT;
 }
 
-VI_API ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue)
+VI_API ViStatus viClose(ViObject vi)
+{
+    return trace::Logged<viCloseCall>(vi, "viClose", vi);
+}
+
+static ViStatus viGetAttributeCall(ViObject vi, ViAttr attrName, void* attrValue)
 {
     const auto session = FindSession(vi);
     return session ? GetAttribute(*session, attrName, attrValue) : VI_ERROR_INV_OBJECT;
 }
 
-VI_API ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue)
+// The value shows as its address: its width is the attribute's.
+VI_API ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue)
+{
+    return trace::Logged<viGetAttributeCall>(vi, "viGetAttribute", vi, attrName, attrValue);
+}
+
+static ViStatus viSetAttributeCall(ViObject vi, ViAttr attrName, ViAttrState attrValue)
 {
     const auto session = FindSession(vi);
     return session ? SetAttribute(*session, attrName, attrValue) : VI_ERROR_INV_OBJECT;
 }
 
-VI_API ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[])
+VI_API ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue)
+{
+    return trace::Logged<viSetAttributeCall>(vi, "viSetAttribute", vi, attrName, attrValue);
+}
+
+static ViStatus viStatusDescCall(ViObject vi, ViStatus status, ViChar desc[])
 {
     if (!FindSession(vi))
         return VI_ERROR_INV_OBJECT;
@@ -342,6 +397,11 @@ VI_API ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[])
     std::snprintf(text, sizeof text, "Unknown status code 0x%08X.", static_cast<unsigned>(status));
     CopyText(text, desc);
     return VI_WARN_UNKNOWN_STATUS;
+}
+
+VI_API ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[])
+{
+    return trace::Logged<viStatusDescCall>(vi, "viStatusDesc", vi, status, trace::Out(desc));
 }
 
 }  // extern "C"

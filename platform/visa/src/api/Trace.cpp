@@ -90,15 +90,20 @@ std::string ShowBuffer(const void* bytes, std::size_t count)
     return out;
 }
 
-void Write(const char* function, ViObject vi, const std::string& arguments, ViStatus status, Clock::duration took)
+std::string Resource(ViObject vi)
+{
+    if (const auto session = Library::Instance().Sessions().Find(vi); session && session->link)
+        return " " + session->link->Name();
+    return {};
+}
+
+void Write(const char* function, ViObject vi, const std::string& resource, const std::string& arguments,
+           ViStatus status, Clock::duration took)
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
     ::localtime_r(&now.tv_sec, &local);
-    std::string resource;
-    if (const auto session = Library::Instance().Sessions().Find(vi); session && session->link)
-        resource = " " + session->link->Name();
     // The status's name: its text up to the colon.
     std::string name;
     if (const char* text = StatusText(status))

@@ -1,5 +1,5 @@
-// The I/O trace: with VISA_TRACE=FILE (`-`: standard error) every traced
-// VISA call is one line: time, thread, function, session and resource, the
+// The I/O trace: with VISA_TRACE=FILE (`-`: standard error) every VISA
+// call is one line: time, thread, function, session and resource, the
 // arguments (buffers escaped and cut), the status by name and how long the
 // call took. Off, a call costs one branch more.
 #pragma once
@@ -28,10 +28,23 @@ std::string Show(const void* pointer);
 std::string Show(const char* text);
 std::string ShowBuffer(const void* bytes, std::size_t count);
 
+// What a call writes through a pointer: shown after the call as `->value`
+// when it succeeded, else (or for a null pointer) as the address. It hands
+// the pointer on to the call unchanged.
+template <typename T>
+struct Out {
+    T* at;
+    operator T*() const { return at; }
+};
+template <typename T>
+Out(T*) -> Out<T>;
+
 template <typename T>
 std::string Arg(T value)
 {
-    if constexpr (std::is_pointer_v<T> && (std::is_same_v<T, const char*> || std::is_same_v<T, char*>))
+    if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>)
+        return Show(reinterpret_cast<const void*>(value));  // a handler
+    else if constexpr (std::is_pointer_v<T> && (std::is_same_v<T, const char*> || std::is_same_v<T, char*>))
         return Show(static_cast<const char*>(value));
     else if constexpr (std::is_pointer_v<T>)
         return Show(static_cast<const void*>(value));
@@ -40,6 +53,22 @@ std::string Arg(T value)
     else
         return Show(static_cast<std::uintmax_t>(value));
 }
+
+template <typename T>
+std::string Arg(Out<T> out, ViStatus status)
+{
+    if (!out.at || status < VI_SUCCESS)
+        return Show(static_cast<const void*>(out.at));
+    if constexpr (std::is_same_v<T, ViChar> || std::is_same_v<T, ViByte>)
+        return "->" + Show(reinterpret_cast<const char*>(out.at));  // text the call wrote, ended by a NUL
+    else
+        return "->" + Arg(*out.at);
+}
+
+template <typename T>
+constexpr bool kIsOut = false;
+template <typename T>
+constexpr bool kIsOut<Out<T>> = true;
 
 // Whether argument J of the tuple has type U.
 template <std::size_t J, typename Tuple, typename U>
@@ -55,7 +84,7 @@ constexpr bool ArgIs()
 // as the call returned when a count pointer follows (a read), else the
 // count given.
 template <std::size_t I, typename Tuple>
-void Append(std::string& out, const Tuple& args)
+void Append(std::string& out, const Tuple& args, ViStatus status)
 {
     using T = std::tuple_element_t<I, Tuple>;
     if (I)
@@ -66,37 +95,70 @@ void Append(std::string& out, const Tuple& args)
             if (const ViPUInt32 returned = std::get<I + 2>(args))
                 n = *returned;
         out += ShowBuffer(std::get<I>(args), n);
+    } else if constexpr (kIsOut<T>) {
+        out += Arg(std::get<I>(args), status);
     } else {
         out += Arg(std::get<I>(args));
     }
 }
 
 template <typename... A>
-std::string Args(A... args)
+std::string Args(ViStatus status, A... args)
 {
     const std::tuple<A...> all(args...);
     std::string out;
     [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        (Append<I>(out, all), ...);
+        (Append<I>(out, all, status), ...);
     }
     (std::index_sequence_for<A...>{});
     return out;
 }
 
-void Write(const char* function, ViObject vi, const std::string& arguments, ViStatus status, Clock::duration took);
+// The session's resource as the line shows it (" NAME", or nothing).
+std::string Resource(ViObject vi);
 
-// Runs `call` with `args`, tells exception handlers of a failure, and
+void Write(const char* function, ViObject vi, const std::string& resource, const std::string& arguments,
+           ViStatus status, Clock::duration took);
+
+// Whether a call's failure also reaches the session's exception handlers.
+enum class Failures { Reported, Unreported };
+
+// Runs `body` and, when the trace is on, traces it as `function` with the
+// arguments `shown`. The resource is looked up before the call, so that a
+// close still names what it closed.
+template <Failures F, typename Body, typename... A>
+ViStatus Run(ViObject vi, const char* function, const Body& body, A... shown)
+{
+    const auto finish = [&](ViStatus status) {
+        if constexpr (F == Failures::Reported)
+            return Reported(vi, function, status);
+        else
+            return status;
+    };
+    if (!g_on) [[likely]]
+        return finish(body());
+    const std::string resource = Resource(vi);
+    const auto start = Clock::now();
+    const ViStatus status = body();
+    Write(function, vi, resource, Args(status, shown...), status, Clock::now() - start);
+    return finish(status);
+}
+
+// Runs `Call` with `args`, tells exception handlers of a failure, and
 // traces the call when the trace is on.
 template <auto Call, typename... A>
 ViStatus Traced(ViObject vi, const char* function, A... args)
 {
-    if (!g_on) [[likely]]
-        return Reported(vi, function, Call(args...));
-    const auto start = Clock::now();
-    const ViStatus status = Call(args...);
-    Write(function, vi, Args(args...), status, Clock::now() - start);
-    return Reported(vi, function, status);
+    return Run<Failures::Reported>(vi, function, [&] { return Call(args...); }, args...);
+}
+
+// The same for a call whose failures are no exception events (opening,
+// searching, attributes, events): traced only.
+template <auto Call, typename... A>
+ViStatus Logged(ViObject vi, const char* function, A... args)
+{
+    return Run<Failures::Unreported>(vi, function, [&] { return Call(args...); }, args...);
 }
 
 }  // namespace visasim::trace
