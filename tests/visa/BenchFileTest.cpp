@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -313,3 +315,241 @@ TEST(VisaTrace, OffWritesNothing)
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.standardError.find("viWrite"), std::string::npos) << outcome.standardError;
 }
+
+namespace {
+
+// An entry point of the library the child loaded.
+template <typename F>
+F Entry(const VisaEntryPoints& visa, const char* name)
+{
+    return reinterpret_cast<F>(dlsym(visa.library, name));
+}
+#define VISA_ENTRY(visa, name) Entry<decltype(&name)>(visa, #name)
+
+// A child's library, a resource manager and a session on the built-in card.
+struct TraceContext {
+    const VisaEntryPoints& visa;
+    ViSession rm = VI_NULL;
+    ViSession vi = VI_NULL;
+};
+
+// One call; the trace shows it as `name(... shows ...) vi=... = status (... ms)`.
+struct TraceCase {
+    const char* name;
+    const char* status;
+    const char* shows;
+    ViStatus (*call)(TraceContext&);
+    void (*setup)(TraceContext&) = nullptr;  // runs before, untold
+};
+
+void PrintTo(const TraceCase& c, std::ostream* out)
+{
+    *out << c.name << " " << c.status;
+}
+
+ViChar g_text[VI_FIND_BUFLEN];  // where the cases' calls write their text
+
+// The lines the trace wrote for the call alone, between two marks.
+std::vector<std::string> LinesOfTheCall(const std::string& output)
+{
+    const auto begin = output.find("<call>\n");
+    const auto end = output.find("</call>\n");
+    if (begin == std::string::npos || end == std::string::npos || end < begin)
+        return {};
+    std::istringstream in(output.substr(begin + 7, end - begin - 7));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class TracedCall : public testing::TestWithParam<TraceCase> {};
+
+TEST_P(TracedCall, IsOneLineWithItsArgumentsAndStatus)
+{
+    const TraceCase& c = GetParam();
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_TRACE", "-"}}, [&c](const VisaEntryPoints& visa) {
+        TraceContext context{visa};
+        if (visa.openDefaultRM(&context.rm) != VI_SUCCESS ||
+            visa.open(context.rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &context.vi) != VI_SUCCESS)
+            return 1;
+        if (c.setup)
+            c.setup(context);
+        std::fputs("<call>\n", stderr);
+        c.call(context);
+        std::fputs("</call>\n", stderr);
+        return 0;
+    });
+    ASSERT_TRUE(outcome.finished);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto lines = LinesOfTheCall(outcome.standardError);
+    ASSERT_EQ(lines.size(), 1u) << outcome.standardError;
+    EXPECT_THAT(lines[0], testing::MatchesRegex("[0-9:.]+ [0-9]+ " + std::string(c.name) +
+                                                "\\(.*\\) vi=0x[0-9A-F]+.* = " + c.status + " \\([0-9.]+ ms\\)"));
+    EXPECT_THAT(lines[0], testing::HasSubstr(c.shows));
+}
+
+// A search's and an open's outputs show after `->`; what failed shows the
+// pointer it was given; a formatted call shows its format strings only.
+INSTANTIATE_TEST_SUITE_P(
+    Table, TracedCall,
+    testing::Values(
+        TraceCase{"viOpenDefaultRM", "VI_SUCCESS", "viOpenDefaultRM(->0x",
+                  [](TraceContext& c) { return c.visa.openDefaultRM(&c.rm); }},
+        TraceCase{"viOpen", "VI_SUCCESS", "(0x10000, \"GPIB-VXI0::72::INSTR\", 0, 0, ->0x",
+                  [](TraceContext& c) { return c.visa.open(c.rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &c.vi); }},
+        TraceCase{"viOpen", "VI_ERROR_RSRC_NFOUND", "\"GPIB-VXI0::9::INSTR\", 0, 0, 0x",
+                  [](TraceContext& c) { return c.visa.open(c.rm, "GPIB-VXI0::9::INSTR", VI_NULL, 0, &c.vi); }},
+        TraceCase{"viClose", "VI_SUCCESS", " GPIB-VXI0::72::INSTR = ",  // the resource it closed
+                  [](TraceContext& c) { return c.visa.close(c.vi); }},
+        TraceCase{"viFindRsrc", "VI_SUCCESS", ", \"?*INSTR\", ->0x",
+                  [](TraceContext& c) {
+                      static ViFindList list;
+                      static ViUInt32 count;
+                      return c.visa.findRsrc(c.rm, "?*INSTR", &list, &count, g_text);
+                  }},
+        TraceCase{"viFindRsrc", "VI_SUCCESS", ", ->1, ->\"GPIB-VXI0::72::INSTR\")",
+                  [](TraceContext& c) {
+                      static ViFindList list;
+                      static ViUInt32 count;
+                      return c.visa.findRsrc(c.rm, "?*INSTR", &list, &count, g_text);
+                  }},
+        TraceCase{"viParseRsrc", "VI_SUCCESS", ", \"GPIB-VXI0::72::INSTR\", ->3, ->0)",
+                  [](TraceContext& c) {
+                      static ViUInt16 type, board;
+                      return VISA_ENTRY(c.visa, viParseRsrc)(c.rm, "GPIB-VXI0::72::INSTR", &type, &board);
+                  }},
+        TraceCase{"viGetAttribute", "VI_SUCCESS", ", 0x3FFF001A, 0x",
+                  [](TraceContext& c) {
+                      static ViUInt32 timeout;
+                      return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, VI_ATTR_TMO_VALUE, &timeout);
+                  }},
+        TraceCase{"viSetAttribute", "VI_SUCCESS", ", 0x3FFF001A, 500)",
+                  [](TraceContext& c) { return VISA_ENTRY(c.visa, viSetAttribute)(c.vi, VI_ATTR_TMO_VALUE, 500); }},
+        TraceCase{"viStatusDesc", "VI_SUCCESS", ", ->\"",
+                  [](TraceContext& c) { return VISA_ENTRY(c.visa, viStatusDesc)(c.vi, VI_ERROR_TMO, g_text); }},
+        TraceCase{"viPrintf", "VI_SUCCESS",
+                  ", \"*IDN?\\n\") vi=", [](TraceContext& c) { return VISA_ENTRY(c.visa, viPrintf)(c.vi, "*IDN?\n"); }},
+        TraceCase{"viScanf", "VI_SUCCESS",
+                  ", \"%t\") vi=", [](TraceContext& c) { return VISA_ENTRY(c.visa, viScanf)(c.vi, "%t", g_text); },
+                  [](TraceContext& c) { VISA_ENTRY(c.visa, viPrintf)
+                                        (c.vi, "*IDN?\n"); }},
+        TraceCase{"viSPrintf", "VI_SUCCESS", ", ->\"V5\", \"V%d\") vi=",
+                  [](TraceContext& c) {
+                      return VISA_ENTRY(c.visa, viSPrintf)(c.vi, reinterpret_cast<ViPBuf>(g_text), "V%d", 5);
+                  }},
+        TraceCase{"viEnableEvent", "VI_SUCCESS", ", 0x3FFF200B, 1, 0)",
+                  [](TraceContext& c) {
+                      return VISA_ENTRY(c.visa, viEnableEvent)(c.vi, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL);
+                  }},
+        TraceCase{"viWaitOnEvent", "VI_ERROR_NENABLED", ", 0x3FFF200B, 0, 0x",
+                  [](TraceContext& c) {
+                      static ViEventType type;
+                      static ViEvent event;
+                      return VISA_ENTRY(c.visa, viWaitOnEvent)(c.vi, VI_EVENT_SERVICE_REQ, 0, &type, &event);
+                  }},
+        TraceCase{"viMoveIn16", "VI_SUCCESS", ", 1, 0, 2, 0x",
+                  [](TraceContext& c) {
+                      static ViUInt16 words[2];
+                      return VISA_ENTRY(c.visa, viMoveIn16)(c.vi, VI_A16_SPACE, 0, 2, words);
+                  }},
+        TraceCase{"viMove", "VI_SUCCESS", ", 1, 0, 2, 1, 0, 2, 1)",
+                  [](TraceContext& c) {
+                      return VISA_ENTRY(c.visa, viMove)(c.vi, VI_A16_SPACE, 0, VI_WIDTH_16, VI_A16_SPACE, 0,
+                                                        VI_WIDTH_16, 1);
+                  }},
+        TraceCase{"viCVMacro", "VI_SUCCESS", ", (nil), 0)",
+                  [](TraceContext& c) { return VISA_ENTRY(c.visa, viCVMacro)(c.vi, nullptr, 0); }}),
+    [](const testing::TestParamInfo<TraceCase>& info) {
+        return std::string(info.param.name) + "_" + std::to_string(info.index);
+    });
+
+ViStatus CountException(ViSession, ViEventType, ViEvent, ViAddr user)
+{
+    ++*static_cast<int*>(user);
+    return VI_SUCCESS;
+}
+
+// A failing call and the exception events it raises: the calls that raised
+// none before they were traced raise none now, traced or not; the others
+// one each.
+struct ExceptionCase {
+    const char* name;
+    ViStatus status;
+    int events;
+    ViStatus (*call)(TraceContext&);
+};
+
+void PrintTo(const ExceptionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TracedFailure : public testing::TestWithParam<std::tuple<ExceptionCase, const char*>> {};
+
+TEST_P(TracedFailure, RaisesTheExceptionEventsItRaisedUntraced)
+{
+    const auto& [c, trace] = GetParam();
+    const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_TRACE", trace}}, [&c](const VisaEntryPoints& visa) {
+        TraceContext context{visa};
+        int events = 0;
+        if (visa.openDefaultRM(&context.rm) != VI_SUCCESS ||
+            visa.open(context.rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &context.vi) != VI_SUCCESS ||
+            VISA_ENTRY(visa, viInstallHandler)(context.vi, VI_EVENT_EXCEPTION, CountException, &events) != VI_SUCCESS ||
+            VISA_ENTRY(visa, viEnableEvent)(context.vi, VI_EVENT_EXCEPTION, VI_HNDLR, VI_NULL) != VI_SUCCESS)
+            return 100;
+        if (const ViStatus status = c.call(context); status != c.status) {
+            std::fprintf(stderr, "status 0x%08X\n", static_cast<unsigned>(status));
+            return 101;
+        }
+        return events;
+    });
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.exitCode, c.events) << outcome.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TracedFailure,
+    testing::Combine(
+        testing::Values(
+            ExceptionCase{"viGetAttribute", VI_ERROR_NSUP_ATTR, 0,
+                          [](TraceContext& c) {
+                              static ViUInt32 value;
+                              return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, 0x3FFF0FFFu, &value);
+                          }},
+            ExceptionCase{
+                "viSetAttribute", VI_ERROR_ATTR_READONLY, 0,
+                [](TraceContext& c) { return VISA_ENTRY(c.visa, viSetAttribute)(c.vi, VI_ATTR_RSRC_NAME, 0); }},
+            ExceptionCase{"viOpen", VI_ERROR_RSRC_NFOUND, 0,
+                          [](TraceContext& c) {
+                              static ViSession other;
+                              return c.visa.open(c.rm, "GPIB-VXI0::9::INSTR", VI_NULL, 0, &other);
+                          }},
+            ExceptionCase{
+                "viEnableEvent", VI_ERROR_INV_EVENT, 0,
+                [](TraceContext& c) { return VISA_ENTRY(c.visa, viEnableEvent)(c.vi, 0x1234u, VI_QUEUE, VI_NULL); }},
+            ExceptionCase{"viWaitOnEvent", VI_ERROR_NENABLED, 0,
+                          [](TraceContext& c) {
+                              return VISA_ENTRY(c.visa, viWaitOnEvent)(c.vi, VI_EVENT_SERVICE_REQ, 0, nullptr, nullptr);
+                          }},
+            ExceptionCase{"viPrintf", VI_ERROR_USER_BUF, 1,
+                          [](TraceContext& c) { return VISA_ENTRY(c.visa, viPrintf)(c.vi, nullptr); }},
+            ExceptionCase{"viSScanf", VI_ERROR_USER_BUF, 1,
+                          [](TraceContext& c) { return VISA_ENTRY(c.visa, viSScanf)(c.vi, nullptr, "%d"); }},
+            ExceptionCase{"viMove", VI_ERROR_INV_WIDTH, 1,
+                          [](TraceContext& c) {
+                              return VISA_ENTRY(c.visa, viMove)(c.vi, VI_A16_SPACE, 0, 3, VI_A16_SPACE, 0, VI_WIDTH_16,
+                                                                1);
+                          }},
+            // It maps through viMapAddress's own path: one event, not one of each.
+            ExceptionCase{"viMapAddressEx", VI_ERROR_INV_SPACE, 1,
+                          [](TraceContext& c) {
+                              static ViAddr address;
+                              return VISA_ENTRY(c.visa, viMapAddressEx)(c.vi, 99, 0, 2, VI_FALSE, VI_NULL, &address);
+                          }}),
+        testing::Values("-", "")),
+    [](const testing::TestParamInfo<std::tuple<ExceptionCase, const char*>>& info) {
+        return std::string(std::get<0>(info.param).name) + (*std::get<1>(info.param) ? "_Traced" : "_Untraced");
+    });
+
+}  // namespace

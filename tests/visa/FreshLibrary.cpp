@@ -31,6 +31,7 @@ namespace {
     api.open = reinterpret_cast<decltype(api.open)>(dlsym(handle, "viOpen"));
     api.write = reinterpret_cast<decltype(api.write)>(dlsym(handle, "viWrite"));
     api.close = reinterpret_cast<decltype(api.close)>(dlsym(handle, "viClose"));
+    api.library = handle;
     const int code = body(api);
     dlclose(handle);
     std::fflush(stderr);

@@ -18,6 +18,7 @@ struct VisaEntryPoints {
     decltype(&viOpen) open = nullptr;
     decltype(&viWrite) write = nullptr;
     decltype(&viClose) close = nullptr;
+    void* library = nullptr;  // for dlsym of the other entry points
 };
 
 struct ChildOutcome {

@@ -26,6 +26,5 @@ ViStatus DiscoveryReport(ViChar report[], ViUInt32 size)
 
 extern "C" VI_API ViStatus cvsLanDiscoveryReport(ViChar report[], ViUInt32 size)
 {
-    return visasim::trace::Logged<DiscoveryReport>(VI_NULL, "cvsLanDiscoveryReport", visasim::trace::Out(report),
-                                                   size);
+    return visasim::trace::Logged<DiscoveryReport>(VI_NULL, "cvsLanDiscoveryReport", visasim::trace::Out(report), size);
 }

@@ -160,8 +160,8 @@ VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 me
     return trace::Logged<viDiscardEventsCall>(vi, "viDiscardEvents", vi, eventType, mechanism);
 }
 
-static ViStatus viWaitOnEventCall(ViSession vi, ViEventType inEventType, ViUInt32 timeout,
-                                  ViPEventType outEventType, ViPEvent outContext)
+static ViStatus viWaitOnEventCall(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViPEventType outEventType,
+                                  ViPEvent outContext)
 {
     if (outContext)
         *outContext = VI_NULL;

@@ -165,14 +165,16 @@ static ViStatus viVPrintfCall(ViSession vi, ViConstString writeFmt, va_list para
 // holds.
 VI_API ViStatus viVPrintf(ViSession vi, ViConstString writeFmt, va_list params)
 {
-    return trace::Run<trace::Failures::Reported>(vi, "viVPrintf", [&] { return viVPrintfCall(vi, writeFmt, params); }, vi, writeFmt);
+    return trace::TracedAs(
+        vi, "viVPrintf", [&] { return viVPrintfCall(vi, writeFmt, params); }, vi, writeFmt);
 }
 
 VI_API ViStatus viPrintf(ViSession vi, ViConstString writeFmt, ...)
 {
     va_list params;
     va_start(params, writeFmt);
-    const ViStatus status = trace::Run<trace::Failures::Reported>(vi, "viPrintf", [&] { return viVPrintfCall(vi, writeFmt, params); }, vi, writeFmt);
+    const ViStatus status = trace::TracedAs(
+        vi, "viPrintf", [&] { return viVPrintfCall(vi, writeFmt, params); }, vi, writeFmt);
     va_end(params);
     return status;
 }
@@ -198,16 +200,16 @@ static ViStatus viVSPrintfCall(ViSession vi, ViPBuf buf, ViConstString writeFmt,
 
 VI_API ViStatus viVSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, va_list parms)
 {
-    return trace::Run<trace::Failures::Reported>(vi, "viVSPrintf", [&] { return viVSPrintfCall(vi, buf, writeFmt, parms); }, vi, trace::Out(buf),
-               writeFmt);
+    return trace::TracedAs(
+        vi, "viVSPrintf", [&] { return viVSPrintfCall(vi, buf, writeFmt, parms); }, vi, trace::Out(buf), writeFmt);
 }
 
 VI_API ViStatus viSPrintf(ViSession vi, ViPBuf buf, ViConstString writeFmt, ...)
 {
     va_list params;
     va_start(params, writeFmt);
-    const ViStatus status = trace::Run<trace::Failures::Reported>(vi, "viSPrintf", [&] { return viVSPrintfCall(vi, buf, writeFmt, params); }, vi,
-                                trace::Out(buf), writeFmt);
+    const ViStatus status = trace::TracedAs(
+        vi, "viSPrintf", [&] { return viVSPrintfCall(vi, buf, writeFmt, params); }, vi, trace::Out(buf), writeFmt);
     va_end(params);
     return status;
 }
@@ -225,14 +227,16 @@ static ViStatus viVScanfCall(ViSession vi, ViConstString readFmt, va_list arglis
 
 VI_API ViStatus viVScanf(ViSession vi, ViConstString readFmt, va_list arglist)
 {
-    return trace::Run<trace::Failures::Reported>(vi, "viVScanf", [&] { return viVScanfCall(vi, readFmt, arglist); }, vi, readFmt);
+    return trace::TracedAs(
+        vi, "viVScanf", [&] { return viVScanfCall(vi, readFmt, arglist); }, vi, readFmt);
 }
 
 VI_API ViStatus viScanf(ViSession vi, ViConstString readFmt, ...)
 {
     va_list params;
     va_start(params, readFmt);
-    const ViStatus status = trace::Run<trace::Failures::Reported>(vi, "viScanf", [&] { return viVScanfCall(vi, readFmt, params); }, vi, readFmt);
+    const ViStatus status = trace::TracedAs(
+        vi, "viScanf", [&] { return viVScanfCall(vi, readFmt, params); }, vi, readFmt);
     va_end(params);
     return status;
 }
@@ -254,15 +258,16 @@ static ViStatus viVSScanfCall(ViSession vi, ViConstBuf buf, ViConstString readFm
 
 VI_API ViStatus viVSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, va_list arglist)
 {
-    return trace::Run<trace::Failures::Reported>(vi, "viVSScanf", [&] { return viVSScanfCall(vi, buf, readFmt, arglist); }, vi, Text(buf), readFmt);
+    return trace::TracedAs(
+        vi, "viVSScanf", [&] { return viVSScanfCall(vi, buf, readFmt, arglist); }, vi, Text(buf), readFmt);
 }
 
 VI_API ViStatus viSScanf(ViSession vi, ViConstBuf buf, ViConstString readFmt, ...)
 {
     va_list params;
     va_start(params, readFmt);
-    const ViStatus status =
-        trace::Run<trace::Failures::Reported>(vi, "viSScanf", [&] { return viVSScanfCall(vi, buf, readFmt, params); }, vi, Text(buf), readFmt);
+    const ViStatus status = trace::TracedAs(
+        vi, "viSScanf", [&] { return viVSScanfCall(vi, buf, readFmt, params); }, vi, Text(buf), readFmt);
     va_end(params);
     return status;
 }
@@ -293,16 +298,16 @@ static ViStatus viVQueryfCall(ViSession vi, ViConstString writeFmt, ViConstStrin
 
 VI_API ViStatus viVQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, va_list params)
 {
-    return trace::Run<trace::Failures::Reported>(vi, "viVQueryf", [&] { return viVQueryfCall(vi, writeFmt, readFmt, params); }, vi, writeFmt,
-               readFmt);
+    return trace::TracedAs(
+        vi, "viVQueryf", [&] { return viVQueryfCall(vi, writeFmt, readFmt, params); }, vi, writeFmt, readFmt);
 }
 
 VI_API ViStatus viQueryf(ViSession vi, ViConstString writeFmt, ViConstString readFmt, ...)
 {
     va_list params;
     va_start(params, readFmt);
-    const ViStatus status = trace::Run<trace::Failures::Reported>(vi, "viQueryf", [&] { return viVQueryfCall(vi, writeFmt, readFmt, params); }, vi,
-                                writeFmt, readFmt);
+    const ViStatus status = trace::TracedAs(
+        vi, "viQueryf", [&] { return viVQueryfCall(vi, writeFmt, readFmt, params); }, vi, writeFmt, readFmt);
     va_end(params);
     return status;
 }

@@ -150,7 +150,8 @@ ViStatus Run(ViObject vi, const char* function, const Body& body, A... shown)
 template <auto Call, typename... A>
 ViStatus Traced(ViObject vi, const char* function, A... args)
 {
-    return Run<Failures::Reported>(vi, function, [&] { return Call(args...); }, args...);
+    const auto call = [&] { return Call(args...); };
+    return Run<Failures::Reported>(vi, function, call, args...);
 }
 
 // The same for a call whose failures are no exception events (opening,
@@ -158,7 +159,17 @@ ViStatus Traced(ViObject vi, const char* function, A... args)
 template <auto Call, typename... A>
 ViStatus Logged(ViObject vi, const char* function, A... args)
 {
-    return Run<Failures::Unreported>(vi, function, [&] { return Call(args...); }, args...);
+    const auto call = [&] { return Call(args...); };
+    return Run<Failures::Unreported>(vi, function, call, args...);
+}
+
+// Traced for a call that cannot be a template argument as it is (a va_list
+// form, whose list is not shown): `body` runs it, `shown` is what the line
+// shows.
+template <typename Body, typename... A>
+ViStatus TracedAs(ViObject vi, const char* function, const Body& body, A... shown)
+{
+    return Run<Failures::Reported>(vi, function, body, shown...);
 }
 
 }  // namespace visasim::trace
