@@ -432,8 +432,10 @@ INSTANTIATE_TEST_SUITE_P(
                   ", \"*IDN?\\n\") vi=", [](TraceContext& c) { return VISA_ENTRY(c.visa, viPrintf)(c.vi, "*IDN?\n"); }},
         TraceCase{"viScanf", "VI_SUCCESS",
                   ", \"%t\") vi=", [](TraceContext& c) { return VISA_ENTRY(c.visa, viScanf)(c.vi, "%t", g_text); },
-                  [](TraceContext& c) { VISA_ENTRY(c.visa, viPrintf)
-                                        (c.vi, "*IDN?\n"); }},
+                  [](TraceContext& c) {
+                      VISA_ENTRY(c.visa, viPrintf)
+                      (c.vi, "*IDN?\n");
+                  }},
         TraceCase{"viSPrintf", "VI_SUCCESS", ", ->\"V5\", \"V%d\") vi=",
                   [](TraceContext& c) {
                       return VISA_ENTRY(c.visa, viSPrintf)(c.vi, reinterpret_cast<ViPBuf>(g_text), "V%d", 5);
