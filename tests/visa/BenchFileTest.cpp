@@ -466,15 +466,26 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name) + "_" + std::to_string(info.index);
     });
 
-ViStatus CountException(ViSession, ViEventType, ViEvent, ViAddr user)
+// The exception events a session's handler saw, and the operation each named.
+struct ExceptionsSeen {
+    decltype(&viGetAttribute) getAttribute = nullptr;
+    int events = 0;
+    std::string operations;
+};
+
+ViStatus CountException(ViSession, ViEventType, ViEvent context, ViAddr user)
 {
-    ++*static_cast<int*>(user);
+    auto* seen = static_cast<ExceptionsSeen*>(user);
+    ++seen->events;
+    ViChar name[VI_FIND_BUFLEN] = "";
+    seen->getAttribute(context, VI_ATTR_OPER_NAME, name);
+    seen->operations += std::string(" ") + name;
     return VI_SUCCESS;
 }
 
 // A failing call and the exception events it raises: the calls that raised
 // none before they were traced raise none now, traced or not; the others
-// one each.
+// one each, named as the caller called them.
 struct ExceptionCase {
     const char* name;
     ViStatus status;
@@ -494,20 +505,24 @@ TEST_P(TracedFailure, RaisesTheExceptionEventsItRaisedUntraced)
     const auto& [c, trace] = GetParam();
     const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_TRACE", trace}}, [&c](const VisaEntryPoints& visa) {
         TraceContext context{visa};
-        int events = 0;
+        ExceptionsSeen seen;
+        seen.getAttribute = VISA_ENTRY(visa, viGetAttribute);
         if (visa.openDefaultRM(&context.rm) != VI_SUCCESS ||
             visa.open(context.rm, "GPIB-VXI0::72::INSTR", VI_NULL, 0, &context.vi) != VI_SUCCESS ||
-            VISA_ENTRY(visa, viInstallHandler)(context.vi, VI_EVENT_EXCEPTION, CountException, &events) != VI_SUCCESS ||
+            VISA_ENTRY(visa, viInstallHandler)(context.vi, VI_EVENT_EXCEPTION, CountException, &seen) != VI_SUCCESS ||
             VISA_ENTRY(visa, viEnableEvent)(context.vi, VI_EVENT_EXCEPTION, VI_HNDLR, VI_NULL) != VI_SUCCESS)
             return 100;
         if (const ViStatus status = c.call(context); status != c.status) {
             std::fprintf(stderr, "status 0x%08X\n", static_cast<unsigned>(status));
             return 101;
         }
-        return events;
+        std::fprintf(stderr, "operations:%s\n", seen.operations.c_str());
+        return seen.events;
     });
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.exitCode, c.events) << outcome.standardError;
+    const std::string named = c.events ? std::string(" ") + c.name : "";
+    EXPECT_THAT(outcome.standardError, testing::HasSubstr("operations:" + named + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
