@@ -1,6 +1,7 @@
 // What the I/O trace costs a call while it is off: a call through the
 // traced wrapper against the same call made directly, both on a trivial
-// operation of a session that does not exist (so nothing else is measured).
+// operation of a session that does not exist (so nothing else is measured);
+// the same for the trace-only wrapper of the calls that report nothing.
 #include "api/Trace.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +38,32 @@ void BM_TracedOff(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TracedOff);
+
+// The calls that raise no exception events: the bare call against the
+// trace-only wrapper.
+void BM_DirectUnreported(benchmark::State& state)
+{
+    ViSession vi = 0x7FFF0001;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vi);
+        benchmark::DoNotOptimize(Trivial(vi, 1));
+    }
+}
+BENCHMARK(BM_DirectUnreported);
+
+void BM_LoggedOff(benchmark::State& state)
+{
+    if (visasim::trace::g_on) {
+        state.SkipWithError("VISA_TRACE is set: this measures the trace off");
+        return;
+    }
+    ViSession vi = 0x7FFF0001;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vi);
+        benchmark::DoNotOptimize(visasim::trace::Logged<Trivial>(vi, "viTrivial", vi, ViUInt32{1}));
+    }
+}
+BENCHMARK(BM_LoggedOff);
 
 }  // namespace
 
