@@ -2,6 +2,7 @@
 
 #include "lan/RpcRecord.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -43,12 +44,15 @@ public:
 
     bool Readable() override
     {
-        const std::size_t old = m_input.size();
-        m_input.resize(old + kReceiveChunk);
-        const ssize_t n = ::recv(Fd(), m_input.data() + old, kReceiveChunk, MSG_DONTWAIT);
-        m_input.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
+        // The buffer grows (to the longest line) but is not filled anew at
+        // every piece: each recv takes as much as the socket holds.
+        if (m_input.size() - m_used < kReceiveChunk)
+            m_input.resize(std::min(std::max(2 * m_input.size(), m_used + kReceiveChunk), m_maxLine + kReceiveChunk));
+        const ssize_t n = ::recv(Fd(), m_input.data() + m_used, m_input.size() - m_used, MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
             return false;  // the client went away
+        const std::size_t old = m_used;
+        m_used += n > 0 ? static_cast<std::size_t>(n) : 0;
         return TakeLines(old);
     }
 
@@ -63,30 +67,32 @@ private:
     // delivered counts as one for the bench's read faults.
     bool TakeLines(std::size_t from)
     {
+        const std::string_view input(m_input.data(), m_used);
         std::size_t start = 0;
         for (;;) {
-            const void* found = std::memchr(m_input.data() + from, '\n', m_input.size() - from);
+            const void* found = std::memchr(input.data() + from, '\n', input.size() - from);
             if (!found)
                 break;
-            const std::size_t end = static_cast<const char*>(found) - m_input.data() + 1;
+            const std::size_t end = static_cast<const char*>(found) - input.data() + 1;
             if (m_dropping) {
                 m_dropping = false;  // the end of a line that was too long
             } else {
                 // A message the device does not take costs the client its
                 // time-out; the server has none of its own and goes on.
-                m_exchange.Write(std::string_view(m_input).substr(start, end - start), true, Clock::now());
+                m_exchange.Write(input.substr(start, end - start), true, Clock::now());
                 if (m_exchange.Deliver(m_reply) && !Send(m_reply))
                     return false;
             }
             start = from = end;
         }
-        m_input.erase(0, start);
-        if (m_input.size() > m_maxLine) {
+        std::memmove(m_input.data(), input.data() + start, m_used - start);
+        m_used -= start;
+        if (m_used > m_maxLine) {
             if (!m_dropping)
                 m_log.Line("socket from " + net::Describe(Peer()) + ": a line longer than " +
                            std::to_string(m_maxLine) + " bytes, dropped");
             m_dropping = true;
-            m_input.clear();
+            m_used = 0;
         }
         return true;
     }
@@ -101,7 +107,8 @@ private:
     std::string m_reply;  // the one being sent
     Log& m_log;
     const std::size_t m_maxLine;
-    std::string m_input;
+    std::string m_input;      // bytes of lines not ended yet, then room for more
+    std::size_t m_used = 0;   // how many of m_input were received
     bool m_dropping = false;  // inside a line that passed the limit
 };
 

@@ -92,48 +92,51 @@ ViStatus SocketLink::Read(ViByte* data, ViUInt32 count, const IoSetup& io, ViUIn
 
 // A stream has no END: a read ends at the term character (when enabled),
 // at the count, or with the time-out, handing over what came until then.
+// Bytes come straight into the caller's buffer, each looked at once for
+// the term character; only what came past it waits in m_input for the
+// next read.
 ViStatus SocketLink::ReadLocked(ViByte* data, ViUInt32 count, const IoSetup& io, ViUInt32& got)
 {
     got = 0;
     const auto deadline = DeadlineOf(io.timeout);
-    const auto take = [&](std::size_t n) {
-        std::memcpy(data, m_input.data(), n);
-        m_input.erase(0, n);
-        got = static_cast<ViUInt32>(n);
+    char* const out = reinterpret_cast<char*>(data);
+    const auto termIn = [&](const char* from, std::size_t n) -> const char* {
+        return io.termCharEnabled ? static_cast<const char*>(std::memchr(from, static_cast<char>(io.termChar), n))
+                                  : nullptr;
     };
-    // Each byte is looked at once for the term character, not again at
-    // every piece that comes.
-    std::size_t searched = 0;
-    for (;;) {
-        if (io.termCharEnabled) {
-            const auto term = m_input.find(static_cast<char>(io.termChar), searched);
-            if (term != std::string::npos && term < count) {
-                take(term + 1);
-                return VI_SUCCESS_TERM_CHAR;
-            }
-            searched = m_input.size();
-        }
-        if (m_input.size() >= count) {
-            take(count);
-            return VI_SUCCESS_MAX_CNT;
-        }
-        if (m_lost) {
-            take(m_input.size());
+    {
+        const std::size_t n = std::min<std::size_t>(m_input.size(), count);
+        const char* term = termIn(m_input.data(), n);
+        const std::size_t take = term ? static_cast<std::size_t>(term - m_input.data()) + 1 : n;
+        std::memcpy(out, m_input.data(), take);
+        m_input.erase(0, take);
+        got = static_cast<ViUInt32>(take);
+        if (term)
+            return VI_SUCCESS_TERM_CHAR;
+    }
+    // m_input is empty from here on unless the count was reached.
+    while (got < count) {
+        if (m_lost)
             return VI_ERROR_CONN_LOST;
-        }
-        if (!net::WaitReadable(m_fd.Get(), Left(deadline))) {
-            take(m_input.size());
+        if (!net::WaitReadable(m_fd.Get(), Left(deadline)))
             return VI_ERROR_TMO;
-        }
-        char buffer[65536];
-        const ssize_t n = ::recv(m_fd.Get(), buffer, sizeof buffer, MSG_DONTWAIT);
+        const ssize_t n = ::recv(m_fd.Get(), out + got, count - got, MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (n <= 0)
+        if (n <= 0) {
             m_lost = true;  // the peer closed or reset the connection
-        else
-            m_input.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        const std::size_t end = got + static_cast<std::size_t>(n);
+        if (const char* term = termIn(out + got, static_cast<std::size_t>(n))) {
+            const std::size_t length = static_cast<std::size_t>(term - out) + 1;
+            m_input.assign(out + length, end - length);
+            got = static_cast<ViUInt32>(length);
+            return VI_SUCCESS_TERM_CHAR;
+        }
+        got = static_cast<ViUInt32>(end);
     }
+    return VI_SUCCESS_MAX_CNT;
 }
 
 void SocketLink::DrainLocked()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace visasim {
 namespace {
@@ -35,34 +36,44 @@ EchoInstrument::~EchoInstrument()
     m_timer.join();
 }
 
+// Lines are taken from `bytes` as they are; only a line not ended yet waits
+// in m_partial, so stored data is copied once, into what is stored.
 std::string EchoInstrument::Write(std::string_view bytes)
 {
     std::lock_guard lock(m_mutex);
-    m_partial.append(bytes);
+    std::string joined;
+    if (!m_partial.empty()) {
+        joined = std::exchange(m_partial, {}).append(bytes);
+        bytes = joined;
+    }
     std::string reply;
     for (;;) {
-        const auto end = m_partial.find('\n');
+        const auto end = bytes.find('\n');
         // A command needs no line feed of its own: the end of the message
         // ends it. Data to store ends only at a line feed.
-        if (end == std::string::npos && (m_mode != Mode::Command || m_partial.empty()))
+        if (end == std::string_view::npos && (m_mode != Mode::Command || bytes.empty()))
             break;
-        const std::size_t length = end == std::string::npos ? m_partial.size() : end + 1;
-        std::string line = m_partial.substr(0, length);
-        m_partial.erase(0, length);
+        const std::size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
+        const std::string_view line = bytes.substr(0, length);
+        bytes.remove_prefix(length);
         switch (m_mode) {
         case Mode::Receive:
-            m_stored = std::move(line);
+            m_stored.assign(line);
             m_mode = Mode::Command;
             break;
         case Mode::ReceiveSlow:
-            m_slowStored = std::move(line);
+            m_slowStored.assign(line);
             m_mode = Mode::Command;
             break;
         case Mode::Command:
-            reply += Command(line);
+            if (reply.empty())
+                reply = Command(line);  // a stored megabyte moves on uncopied
+            else
+                reply += Command(line);
             break;
         }
     }
+    m_partial.assign(bytes);
     return reply;
 }
 
