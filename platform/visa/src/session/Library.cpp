@@ -65,11 +65,12 @@ void Library::Load()
     m_tmoScale = bench.tmoScale;
     std::lock_guard lock(m_devicesMutex);
     m_lanNames = bench.lan;
+    m_devices.reserve(bench.resources.size());
     m_byName.reserve(bench.resources.size());
     for (BenchResource& r : bench.resources) {
         auto device = std::make_shared<SimDevice>(std::move(r));
         device->SetServiceRequestHandler([raw = device.get()] { DeliverServiceRequest(*raw); });
-        m_byName.emplace(device->Name(), device);
+        m_byName.emplace(device->Name(), m_devices.size());
         m_devices.push_back(std::move(device));
     }
     m_ready = true;
@@ -102,9 +103,17 @@ std::vector<std::string> Library::DiscoveryReport()
 std::shared_ptr<ResourceLock> Library::Locks(const std::string& name)
 {
     std::lock_guard lock(m_devicesMutex);
-    auto& locks = m_locks[name];
-    if (!locks)
-        locks = std::make_shared<ResourceLock>();
+    if (auto locks = m_locks[name].lock())
+        return locks;
+    // A resource's locks go with its last session (no lock outlives the
+    // sessions holding it): the entries left are swept once they are half
+    // the table, so a search that opens every resource keeps none of them.
+    if (m_locks.size() >= 2 * m_locksLive) {
+        std::erase_if(m_locks, [&](const auto& entry) { return entry.first != name && entry.second.expired(); });
+        m_locksLive = m_locks.size();
+    }
+    auto locks = std::make_shared<ResourceLock>();
+    m_locks[name] = locks;
     return locks;
 }
 
@@ -131,7 +140,7 @@ std::shared_ptr<Device> Library::FindDevice(const ResourceName& name)
         primaryOnly.secondary = -1;
         found = m_byName.find(primaryOnly.Canonical());
     }
-    return found == m_byName.end() ? nullptr : found->second;
+    return found == m_byName.end() ? nullptr : m_devices[found->second];
 }
 
 std::chrono::duration<double, std::milli> Library::TimeoutSpan(ViUInt32 milliseconds) const

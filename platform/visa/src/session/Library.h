@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,12 +71,14 @@ private:
     std::shared_ptr<const gpib::GpibLibrary> m_gpib;
     bool m_ready = false;
     double m_tmoScale = 1.0;
-    std::mutex m_devicesMutex;                                             // guards m_devices against Release
-    std::vector<std::shared_ptr<SimDevice>> m_devices;                     // in bench order
-    std::unordered_map<std::string, std::shared_ptr<SimDevice>> m_byName;  // by canonical name
+    std::mutex m_devicesMutex;                          // guards m_devices against Release
+    std::vector<std::shared_ptr<SimDevice>> m_devices;  // in bench order
+    // Where in m_devices, by canonical name (the device's own string).
+    std::unordered_map<std::string_view, std::size_t> m_byName;
     std::vector<std::string> m_lanNames;
     std::vector<std::string> m_discoveryReport;
-    std::unordered_map<std::string, std::shared_ptr<ResourceLock>> m_locks;
+    std::unordered_map<std::string, std::weak_ptr<ResourceLock>> m_locks;  // of resources with sessions
+    std::size_t m_locksLive = 1;                                           // entries after the last sweep of m_locks
     SessionTable m_sessions;
     HandlerThread m_handlers;
     HandlerThread m_jobs;

@@ -8,12 +8,12 @@
 #include "sim/Device.h"
 #include "sim/EchoInstrument.h"
 #include "sim/FaultInjector.h"
+#include "sim/LazyQueue.h"
 #include "sim/RelayCard.h"
 #include "sim/ScpiParser.h"
 #include "sim/StatusRegisters.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,7 +95,7 @@ private:
     const std::string m_name;
     std::mutex m_mutex;
     std::vector<RelayCard> m_cards;
-    std::deque<QueuedError> m_errors;
+    LazyQueue<QueuedError> m_errors;
     FaultInjector m_faults;  // its counters under m_mutex
     std::uint16_t m_scratch = 0;
     std::unique_ptr<EchoInstrument> m_echo;  // echo type only
