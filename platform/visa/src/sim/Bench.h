@@ -3,6 +3,7 @@
 #pragma once
 
 #include "names/ResourceName.h"
+#include "sim/HeapOptional.h"
 
 #include <cstdint>
 #include <map>
@@ -41,10 +42,10 @@ struct Faults {
     bool failOpen = false;
     unsigned long timeoutRead = 0;   // 0: none
     unsigned long timeoutWrite = 0;  // 0: none
-    std::optional<std::string> timeoutOn;
+    HeapOptional<std::string> timeoutOn;
     std::vector<QueuedError> errors;
-    std::optional<ErrorOn> errorOn;
-    std::optional<std::string> garble;  // "*": every reply
+    HeapOptional<ErrorOn> errorOn;
+    HeapOptional<std::string> garble;  // "*": every reply
     bool none = false;
     bool neverNone = false;
     bool noTerm = false;
