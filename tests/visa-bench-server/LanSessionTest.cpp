@@ -80,6 +80,36 @@ INSTANTIATE_TEST_SUITE_P(Transports, LanTermChar,
                          ::testing::Values(std::pair{"TCPIP::127.0.0.1::INSTR", VI_SUCCESS},
                                            std::pair{"TCPIP::127.0.0.1::%echo%::SOCKET", VI_SUCCESS_MAX_CNT}));
 
+// A megabyte line comes in many pieces and straight behind it the next
+// reply: reads whose count ends inside the line give it in order, the one
+// that reaches its line feed ends there, and the next reply is read whole.
+TEST_F(LanFixture, LongSocketLineReadInPiecesThenTheNextReply)
+{
+    const ViSession vi = Open("TCPIP::127.0.0.1::%echo%::SOCKET");
+    ASSERT_NE(vi, VI_NULL);
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TMO_VALUE, 5000), VI_SUCCESS);
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE), VI_SUCCESS);
+    std::string line(1 << 20, '\n');
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+        line[i] = static_cast<char>('a' + i % 26);
+    ASSERT_EQ(WriteText(vi, "RECEIVE\n" + line + "SEND\n*IDN?\n"), VI_SUCCESS);
+    std::string got;
+    std::vector<ViStatus> statuses;
+    for (int i = 0; i < 8 && (statuses.empty() || statuses.back() == VI_SUCCESS_MAX_CNT); ++i) {
+        ViStatus status = VI_SUCCESS;
+        got += ReadText(vi, 300000, &status);
+        statuses.push_back(status);
+    }
+    EXPECT_EQ(statuses, (std::vector<ViStatus>{VI_SUCCESS_MAX_CNT, VI_SUCCESS_MAX_CNT, VI_SUCCESS_MAX_CNT,
+                                               VI_SUCCESS_TERM_CHAR}));
+    EXPECT_EQ(got.size(), line.size());
+    EXPECT_TRUE(got == line) << "the line came back changed";
+    ViStatus status = VI_SUCCESS;
+    EXPECT_EQ(ReadText(vi, 256, &status), "OTHERCO,ECHO,0,1.0\n");
+    EXPECT_EQ(status, VI_SUCCESS_TERM_CHAR);
+    viClose(vi);
+}
+
 TEST_F(LanFixture, RelaysSwitchedThroughTheGatewayAreInTheServersStateDump)
 {
     const ViSession vi = Open("TCPIP0::127.0.0.1::gpib0,9::INSTR");
