@@ -27,8 +27,6 @@ std::string_view TrimFront(std::string_view text)
 
 }  // namespace
 
-FaultInjector::FaultInjector(Faults faults) : m_faults(std::move(faults)) {}
-
 // fail_open
 ViStatus FaultInjector::OpenStatus() const
 {

@@ -25,7 +25,10 @@ namespace visasim {
 
 class FaultInjector {
 public:
-    explicit FaultInjector(Faults faults);
+    // Keeps `faults` by reference: the instrument's own bench record, which
+    // outlives the injector (a copy was a second record on every resource).
+    explicit FaultInjector(const Faults& faults) : m_faults(faults) {}
+    FaultInjector(Faults&&) = delete;
 
     // On open (viOpen, a VXI-11 create_link, a socket port): VI_SUCCESS or
     // the status the open fails with.
@@ -60,7 +63,7 @@ public:
     std::uint64_t StuckRelays(int cardNumber) const;
 
 private:
-    const Faults m_faults;
+    const Faults& m_faults;
     unsigned long m_reads = 0;
     unsigned long m_writes = 0;
 };
