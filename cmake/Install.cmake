@@ -36,6 +36,9 @@ install(TARGETS cvr7316_driver LIBRARY DESTINATION ${CVS_LIB_INSTALL_DIR} COMPON
 # tries libvisa.so and libvisa.so.0 on the loader path first, so a vendor's
 # still wins, and only then this copy (by its soname; no link name).
 install(TARGETS visa LIBRARY DESTINATION ${CVS_LIB_INSTALL_DIR} COMPONENT panel NAMELINK_SKIP)
+# Its VXI-11 transport, which it loads from its own folder on first use
+# (the simulator's folder reaches it through the link to this library).
+install(TARGETS visa_vxi11_module LIBRARY DESTINATION ${CVS_LIB_INSTALL_DIR} COMPONENT panel)
 install(FILES res/cvr7316.hlp DESTINATION ${CVS_DATA_INSTALL_DIR} COMPONENT panel)
 install(FILES ${cvs_pkg_src}/${CVS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT panel)
 foreach(size 16 32 48 64 128 256)

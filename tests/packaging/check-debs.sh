@@ -55,12 +55,15 @@ if ! diff -u <( (expected_files; sed -e '/^#/d' -e '/^$/d' "$CVS_SOURCE_DIR/test
   fail "the packages' files differ from the install tree and package-files.txt (- expected, + packaged)"
 fi
 # Our VISA library only in the private folders: the panel's (by soname, no
-# link name) and the simulator's; never beside the system's libraries.
+# link name) with its VXI-11 module, and the simulator's; never beside the
+# system's libraries.
 grep 'libvisa' "$listing" | grep -v "^$CVS_LIBDIR/cvs7316/sim/libvisa[^ ]* cvs7316-sim\$" |
-  grep -v "^$CVS_LIBDIR/cvs7316/libvisa\.so\.0[.0-9]* cvs7316\$" && fail "a VISA library elsewhere"
+  grep -v "^$CVS_LIBDIR/cvs7316/libvisa\.so\.0[.0-9]* cvs7316\$" |
+  grep -v "^$CVS_LIBDIR/cvs7316/libvisa-vxi11\.so cvs7316\$" && fail "a VISA library elsewhere"
 # Headers and the link name only in the development package.
 grep -E '^(include/|.*\.so |.*/pkgconfig/|.*/cmake/)' "$listing" | grep -v 'libregmacro-dev$' |
-  grep -v "cvr7316_32.so cvs7316\$\|/cvs7316/sim/libvisa.so cvs7316-sim\$" && fail "development files outside libregmacro-dev"
+  grep -v "cvr7316_32.so cvs7316\$\|/cvs7316/libvisa-vxi11.so cvs7316\$\|/cvs7316/sim/libvisa.so cvs7316-sim\$" &&
+  fail "development files outside libregmacro-dev"
 # The unit starts after rpcbind and runs as a dynamic user (the clean root
 # checks that it is installed disabled).
 unit=$(dpkg-deb --fsys-tarfile "${deb[cvs7316-sim]}" | tar -xO ./lib/systemd/system/visa-bench-server.service)

@@ -1,6 +1,7 @@
 // The pure parts of LAN discovery: the settings' lines and the checks on
 // every answer a peer sends.
 #include "lan/Discovery.h"
+#include "lan/Vxi11Discovery.h"
 
 #include <arpa/inet.h>
 #include <cstring>

@@ -12,7 +12,7 @@
 namespace {
 
 [[noreturn]] void RunChild(int errorPipe, const std::vector<std::pair<std::string, std::string>>& environment,
-                           const std::function<int(const VisaEntryPoints&)>& body)
+                           const std::function<int(const VisaEntryPoints&)>& body, const std::string& library)
 {
     dup2(errorPipe, STDERR_FILENO);
     close(errorPipe);
@@ -20,7 +20,7 @@ namespace {
     unsetenv("VISA_SIM_STATE");
     for (const auto& [name, value] : environment)
         value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
-    void* handle = dlopen("libvisa.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(stderr, "dlopen: %s\n", dlerror());
         _exit(100);
@@ -42,7 +42,7 @@ namespace {
 
 ChildOutcome RunWithFreshLibrary(const std::vector<std::pair<std::string, std::string>>& environment,
                                  const std::function<int(const VisaEntryPoints&)>& body,
-                                 std::chrono::milliseconds limit)
+                                 std::chrono::milliseconds limit, const std::string& library)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -51,7 +51,7 @@ ChildOutcome RunWithFreshLibrary(const std::vector<std::pair<std::string, std::s
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        RunChild(fds[1], environment, body);
+        RunChild(fds[1], environment, body, library);
     }
     close(fds[1]);
     ChildOutcome outcome;

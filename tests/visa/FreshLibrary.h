@@ -30,6 +30,8 @@ struct ChildOutcome {
 // The child runs on the built-in bench unless `environment` names another
 // VISA_SIM_BENCH; a name given an empty value is unset. `body` runs in the child with the library loaded and returns
 // its exit code; the library is unloaded after it (so the state dump runs).
+// `library` is the file loaded: by name on the loader path, or a path.
 ChildOutcome RunWithFreshLibrary(const std::vector<std::pair<std::string, std::string>>& environment,
                                  const std::function<int(const VisaEntryPoints&)>& body,
-                                 std::chrono::milliseconds limit = std::chrono::seconds(10));
+                                 std::chrono::milliseconds limit = std::chrono::seconds(10),
+                                 const std::string& library = "libvisa.so.0");

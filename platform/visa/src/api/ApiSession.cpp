@@ -192,7 +192,8 @@ static ViStatus viFindRsrcCall(ViSession sesn, ViConstString expr, ViPFindList v
         }
     const bool searchesLan = lan::SearchReachesLan([&](const std::string& name) { return expression->Matches(name); });
     std::vector<std::string> discovery;
-    const auto listed = lan::ListedResources(Library::Instance().LanNames(), searchesLan, &discovery);
+    const auto listed =
+        lan::ListedResources(Library::Instance().LanNames(), searchesLan, &Library::Instance().Vxi11(), &discovery);
     Library::Instance().SetDiscoveryReport(std::move(discovery));
     for (const std::string& name : listed)
         if (expression->Matches(name) && (!clause || clause->Matches(AttributesOfLan(name))))
@@ -325,7 +326,8 @@ static ViStatus viOpenCall(ViSession sesn, ViConstRsrc name, ViAccessMode mode, 
     if (lanName) {
         // A LAN name needs no listing: it is opened where it says.
         std::shared_ptr<lan::LanLink> lanLink;
-        if (const ViStatus status = lan::OpenLink(*lanName, timeout, lanLink); status != VI_SUCCESS)
+        if (const ViStatus status = lan::OpenLink(*lanName, timeout, Library::Instance().Vxi11(), lanLink);
+            status != VI_SUCCESS)
             return status;
         link = std::move(lanLink);
     } else if (const ViStatus status = OpenLocalLink(parsed, link); status != VI_SUCCESS) {

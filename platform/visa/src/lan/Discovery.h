@@ -2,18 +2,24 @@
 // portmapper GETPORT for the VXI-11 core program, sent by UDP to every
 // interface's broadcast address and to the hosts and subnets the user
 // named, answers collected for a bounded time. Off unless switched on:
-// it costs that time and sends broadcasts.
+// it costs that time and sends broadcasts. Here: the settings and what is
+// made of the answers; the queries themselves are the VXI-11 module's
+// (lan/Vxi11Discovery.h), loaded only when discovery runs.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <netinet/in.h>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace visasim::lan {
+
+// Where every host's portmapper listens.
+constexpr unsigned short kPortmapperPort = 111;
 
 struct DiscoverySettings {
     bool enabled = false;
@@ -59,24 +65,21 @@ struct DiscoveryResult {
     std::vector<DiscoveredHost> hosts;  // sorted by address, each once
 };
 
-// Sends the queries and collects the answers until the window ends.
-// Whatever arrives, it returns within the window (plus the time to send).
-DiscoveryResult DiscoverVxi11(const DiscoverySettings& settings);
+// A target's broadcast address when it is a subnet (ADDRESS/PREFIX), its
+// address when it is a host (port kPortmapperPort); nullopt when it does
+// not resolve.
+std::optional<sockaddr_in> TargetAddress(const std::string& target);
+
+// The configured target a host falls under, else "broadcast".
+std::string ViaOf(const DiscoverySettings& settings, const in_addr& host);
 
 // The resource names of the hosts found: TCPIP::host::inst0::INSTR, then
 // the configured devices of that host.
 std::vector<std::string> DiscoveredResources(const DiscoverySettings& settings,
                                              const std::vector<DiscoveredHost>& hosts);
 
-// The answer to one query, checked: the datagram must be a whole accepted
-// reply to `xid` holding one port. nullopt for anything else or port 0.
-std::optional<unsigned short> PortOfAnswer(const char* data, std::size_t size, std::uint32_t xid);
-
 // What a search's discovery did, one line each: where it asked, then each
 // name it listed with where it came from.
 std::vector<std::string> DescribeDiscovery(const DiscoverySettings& settings, const DiscoveryResult& result);
-
-// The query itself (no record mark: UDP carries one message a datagram).
-std::vector<char> GetPortQuery(std::uint32_t xid);
 
 }  // namespace visasim::lan

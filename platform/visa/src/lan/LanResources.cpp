@@ -3,7 +3,6 @@
 #include "lan/Discovery.h"
 #include "lan/MdnsDiscovery.h"
 #include "lan/SocketLink.h"
-#include "lan/Vxi11Link.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,11 +27,21 @@ std::string Trim(const std::string& text)
 
 }  // namespace
 
-ViStatus OpenLink(const LanResourceName& name, ViUInt32 openTimeout, std::shared_ptr<LanLink>& out)
+ViStatus OpenLink(const LanResourceName& name, ViUInt32 openTimeout, Vxi11Loader& vxi11, std::shared_ptr<LanLink>& out)
 {
     const auto timeout = std::chrono::milliseconds(std::max(kDefaultTimeout, std::min<ViUInt32>(openTimeout, 60000)));
     std::unique_ptr<LanLink> link;
-    const ViStatus status = name.socket ? SocketLink::Open(name, timeout, link) : Vxi11Link::Open(name, timeout, link);
+    ViStatus status = VI_ERROR_RSRC_NFOUND;
+    if (name.socket) {
+        status = SocketLink::Open(name, timeout, link);
+    } else if (const Vxi11Entries* entries = vxi11.Entries()) {
+        status = entries->open(name, timeout, link);
+    } else {
+        static std::once_flag reported;
+        std::call_once(reported, [&] {
+            std::fprintf(stderr, "libvisa: VXI-11 resources cannot be opened: %s\n", vxi11.Error().c_str());
+        });
+    }
     if (status == VI_SUCCESS)
         out = std::move(link);
     return status;
@@ -40,11 +49,11 @@ ViStatus OpenLink(const LanResourceName& name, ViUInt32 openTimeout, std::shared
 
 std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench)
 {
-    return ListedResources(fromBench, false);
+    return ListedResources(fromBench, false, nullptr);
 }
 
 std::vector<std::string> ListedResources(const std::vector<std::string>& fromBench, bool searchesLan,
-                                         std::vector<std::string>* report)
+                                         Vxi11Loader* vxi11, std::vector<std::string>* report)
 {
     std::vector<std::string> out;
     std::set<std::string> seen;
@@ -65,10 +74,16 @@ std::vector<std::string> ListedResources(const std::vector<std::string>& fromBen
         // Both within the same window, side by side.
         auto mdns =
             discovery.mdns ? std::async(std::launch::async, BrowseMdns, discovery.window) : std::future<MdnsResult>();
-        const DiscoveryResult result = DiscoverVxi11(discovery);
-        for (const std::string& name : DiscoveredResources(discovery, result.hosts))
-            add(name);
-        std::vector<std::string> lines = DescribeDiscovery(discovery, result);
+        std::vector<std::string> lines;
+        if (const Vxi11Entries* entries = vxi11 ? vxi11->Entries() : nullptr) {
+            const DiscoveryResult result = entries->discover(discovery);
+            for (const std::string& name : DiscoveredResources(discovery, result.hosts))
+                add(name);
+            lines = DescribeDiscovery(discovery, result);
+        } else {
+            lines.push_back("VXI-11 discovery did not run: " +
+                            (vxi11 ? vxi11->Error() : std::string("no VXI-11 module")));
+        }
         if (mdns.valid()) {
             const MdnsResult found = mdns.get();
             for (const MdnsFound& f : found.found)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gpib/GpibLibrary.h"
+#include "lan/Vxi11Loader.h"
 #include "sim/Bench.h"
 #include "session/Events.h"
 #include "session/SessionTable.h"
@@ -46,6 +47,8 @@ public:
     std::shared_ptr<Link> SimulatedLink(std::shared_ptr<Device> device);
     // linux-gpib, loaded on first use; null when it is not installed.
     std::shared_ptr<const gpib::GpibLibrary> Gpib();
+    // The VXI-11 transport, its module loaded on first use.
+    lan::Vxi11Loader& Vxi11() { return m_vxi11; }
     SessionTable& Sessions() { return m_sessions; }
     HandlerThread& Handlers() { return m_handlers; }
     // Where asynchronous transfers run, one after the other.
@@ -69,6 +72,7 @@ private:
     std::once_flag m_loaded;
     std::once_flag m_gpibLoaded;
     std::shared_ptr<const gpib::GpibLibrary> m_gpib;
+    lan::Vxi11Loader m_vxi11;  // before the sessions: their links may be the module's
     bool m_ready = false;
     double m_tmoScale = 1.0;
     std::mutex m_devicesMutex;                          // guards m_devices against Release
