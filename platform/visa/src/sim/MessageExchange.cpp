@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace visasim {
 namespace {
@@ -16,6 +17,12 @@ constexpr std::chrono::milliseconds kSlice{20};
 // Where the last complete program message of `text` ends; 0 when none is.
 std::size_t CompleteMessages(std::string_view text)
 {
+    // With no string and no block in it every line feed ends a message: the
+    // last one found at the speed of memrchr, not of the splitting.
+    if (!std::memchr(text.data(), '"', text.size()) && !std::memchr(text.data(), '#', text.size())) {
+        const void* last = ::memrchr(text.data(), '\n', text.size());
+        return last ? static_cast<std::size_t>(static_cast<const char*>(last) - text.data()) + 1 : 0;
+    }
     const auto messages = SplitProgramMessages(text);
     if (messages.empty())
         return 0;
@@ -51,6 +58,7 @@ MessageExchange::Outcome MessageExchange::Send(std::string_view message, Clock::
     std::lock_guard lock(m_mutex);
     // A new message drops an answer nobody read.
     m_reply = std::move(result.reply);
+    m_replyAt = 0;
     m_ends.assign(result.replyEnds.begin(), result.replyEnds.end());
     if (m_ends.empty() && !m_reply.empty())
         m_ends.push_back(m_reply.size());
@@ -68,11 +76,19 @@ MessageExchange::Outcome MessageExchange::Write(std::string_view bytes, bool end
             whole = true;
         } else {
             m_unsent.append(bytes);
-            const std::size_t complete = end ? m_unsent.size() : CompleteMessages(m_unsent);
+            // Only a line feed ends a program message, and what was here
+            // before ended none: a long message in pieces is looked through
+            // once, at the piece with its line feed.
+            const bool newEnd = end || std::memchr(bytes.data(), '\n', bytes.size()) != nullptr;
+            const std::size_t complete = !newEnd ? 0 : end ? m_unsent.size() : CompleteMessages(m_unsent);
             if (complete == 0)
                 return Outcome::Done;
-            message = m_unsent.substr(0, complete);
-            m_unsent.erase(0, complete);
+            if (complete == m_unsent.size()) {
+                message.swap(m_unsent);
+            } else {
+                message = m_unsent.substr(0, complete);
+                m_unsent.erase(0, complete);
+            }
         }
     }
     return Send(whole ? bytes : std::string_view(message), deadline, aborted);
@@ -92,11 +108,13 @@ MessageExchange::Outcome MessageExchange::Flush(Clock::time_point deadline, cons
 
 void MessageExchange::TakeLocked(std::size_t n)
 {
-    m_reply.erase(0, n);
-    while (!m_ends.empty() && m_ends.front() <= n)
+    m_replyAt += n;
+    while (!m_ends.empty() && m_ends.front() <= m_replyAt)
         m_ends.pop_front();
-    for (auto& e : m_ends)
-        e -= n;
+    if (m_replyAt == m_reply.size()) {
+        m_reply.clear();
+        m_replyAt = 0;
+    }
 }
 
 MessageExchange::Outcome MessageExchange::Read(char* buffer, std::size_t count, const ReadSetup& setup,
@@ -110,20 +128,21 @@ MessageExchange::Outcome MessageExchange::Read(char* buffer, std::size_t count, 
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
-            while (got < count && !m_reply.empty()) {
+            while (got < count && m_replyAt < m_reply.size()) {
                 // One span: up to the count, END (unless suppressed) or
                 // the termination character, whichever comes first.
-                std::size_t n = std::min(count - got, m_reply.size());
+                const char* const from = m_reply.data() + m_replyAt;
+                std::size_t n = std::min(count - got, m_reply.size() - m_replyAt);
                 if (!setup.suppressEnd && !m_ends.empty())
-                    n = std::min(n, m_ends.front());
+                    n = std::min(n, m_ends.front() - m_replyAt);
                 bool term = false;
                 if (setup.termChar)
-                    if (const void* at = std::memchr(m_reply.data(), *setup.termChar, n)) {
-                        n = static_cast<std::size_t>(static_cast<const char*>(at) - m_reply.data()) + 1;
+                    if (const void* at = std::memchr(from, *setup.termChar, n)) {
+                        n = static_cast<std::size_t>(static_cast<const char*>(at) - from) + 1;
                         term = true;
                     }
-                const bool end = !m_ends.empty() && m_ends.front() == n;
-                std::memcpy(buffer + got, m_reply.data(), n);
+                const bool end = !m_ends.empty() && m_ends.front() - m_replyAt == n;
+                std::memcpy(buffer + got, from, n);
                 got += n;
                 TakeLocked(n);
                 // END and the termination character on one byte: END.
@@ -162,9 +181,10 @@ bool MessageExchange::Deliver(std::string& out)
     }
     {
         std::lock_guard lock(m_mutex);
-        if (m_reply.empty())
+        if (m_replyAt == m_reply.size())
             return false;
         out.swap(m_reply);
+        out.erase(0, std::exchange(m_replyAt, 0));
         m_ends.clear();
     }
     if (m_device->ReadTimesOut()) {
@@ -194,6 +214,7 @@ void MessageExchange::Clear()
         std::lock_guard lock(m_mutex);
         m_unsent.clear();
         m_reply.clear();
+        m_replyAt = 0;
         m_ends.clear();
     }
     m_device->Clear();
@@ -208,6 +229,7 @@ void MessageExchange::DiscardInput()
 {
     std::lock_guard lock(m_mutex);
     m_reply.clear();
+    m_replyAt = 0;
     m_ends.clear();
 }
 
@@ -220,7 +242,7 @@ void MessageExchange::DiscardOutput()
 bool MessageExchange::ReplyWaiting()
 {
     std::lock_guard lock(m_mutex);
-    return !m_reply.empty();
+    return m_replyAt < m_reply.size();
 }
 
 }  // namespace visasim

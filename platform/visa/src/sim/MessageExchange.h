@@ -77,8 +77,9 @@ private:
     const std::shared_ptr<Device> m_device;
     std::mutex m_mutex;              // guards everything below
     std::string m_unsent;            // bytes of a message whose END has not come
-    std::string m_reply;             // reply bytes not read yet
-    std::deque<std::size_t> m_ends;  // where END comes in m_reply (one past), ascending
+    std::string m_reply;             // reply bytes, read up to m_replyAt
+    std::size_t m_replyAt = 0;       // a read takes its span from here, moving nothing
+    std::deque<std::size_t> m_ends;  // where END comes in m_reply (one past), ascending, all past m_replyAt
 };
 
 // Waits until `deadline` unless `aborted` says so first: false then.
