@@ -6,6 +6,7 @@
 // never a crash. Each case in a child with a copy of the library in a
 // folder of its own.
 #include "FreshLibrary.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "visa-vxi11-XXXXXX").string();
-        m_path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 bool Mapped(const char* file)
 {
