@@ -6,12 +6,20 @@
 //   - a 1 MB line over the raw socket: sent the same way and its echo read
 //     back, against a bare echo of 1 MB (sent and received back).
 // x_bare is the figure: how many bare transfers one VISA transfer costs.
+// The VXI-11 read is also timed through liblxi (another VXI-11 client) on
+// the same server, done the same way: x_liblxi is ours over liblxi's. A
+// build without liblxi leaves that ratio out.
 #include "SharedServer.h"
 #include "visa/visa.h"
 
 #include <benchmark/benchmark.h>
+#ifdef CVS_HAVE_LIBLXI
+#include <lxi.h>
+#endif
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <csignal>
 #include <chrono>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -29,6 +37,7 @@ using lanbench::Shared;
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMegabyte = 1 << 20;
 constexpr int kBareRounds = 200;
+constexpr int kLiblxiRounds = 20;
 
 int Loopback(sockaddr_in& at)
 {
@@ -150,6 +159,77 @@ double BareEcho()
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kBareRounds;
 }
 
+#ifdef CVS_HAVE_LIBLXI
+// A liblxi VXI-11 link to inst0 on the shared server, closed when it goes.
+class LxiLink {
+public:
+    LxiLink()
+    {
+        // glibc's RPC client writes without MSG_NOSIGNAL: a link the
+        // server drops must fail the case, not end the program.
+        std::signal(SIGPIPE, SIG_IGN);
+        static const int initialised = lxi_init();
+        (void)initialised;
+        m_device = lxi_connect("127.0.0.1", 0, "inst0", 5000, VXI11);
+    }
+    ~LxiLink()
+    {
+        if (m_device >= 0)
+            lxi_disconnect(m_device);
+    }
+    LxiLink(const LxiLink&) = delete;
+    LxiLink& operator=(const LxiLink&) = delete;
+    int Device() const { return m_device; }
+
+private:
+    int m_device = -1;
+};
+
+// Sends the message in pieces: glibc's RPC client under liblxi cuts a call
+// into 4000-byte fragments, and the server takes at most 64 fragments to a
+// call (about 250 KB), so one lxi_send of the whole megabyte would be
+// dropped. Each piece carries END, which the echo instrument ignores: it
+// goes by lines. The client leaves Nagle on, so each piece waits out a
+// delayed acknowledgement (some 40 ms): rounds are few. Nothing of it is
+// timed, and the reply the receive takes is not held by it.
+bool LxiSend(int device, const std::string& message)
+{
+    constexpr std::size_t kPiece = 240 * 1024;
+    for (std::size_t at = 0; at < message.size(); at += kPiece) {
+        const int size = static_cast<int>(std::min(kPiece, message.size() - at));
+        if (lxi_send(device, message.data() + at, size, 5000) != size)
+            return false;
+    }
+    return true;
+}
+
+// Microseconds of one 1 MB read through liblxi, done as our VXI-11 case
+// does its own: linked once, the line stored by an untimed send, only the
+// receive timed, into the same 1 MB + 16 buffer; the mean of kLiblxiRounds.
+// lxi_receive asks for the whole buffer and goes on reading until END, so
+// one call takes the megabyte however the server cuts it; it decodes
+// straight into the buffer, which is safe here only because our server
+// never gives more than asked. -1 when a round fails.
+double LiblxiRead(const std::string& message, std::size_t expect)
+{
+    const LxiLink link;
+    if (link.Device() < 0)
+        return -1;
+    std::vector<char> in(kMegabyte + 16);
+    double total = 0;
+    for (int i = 0; i < kLiblxiRounds; ++i) {
+        if (!LxiSend(link.Device(), message))
+            return -1;
+        const auto start = Clock::now();
+        const int n = lxi_receive(link.Device(), in.data(), static_cast<int>(in.size()), 5000);
+        total += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (n != static_cast<int>(expect))
+            return -1;
+    }
+    return total / kLiblxiRounds;
+}
+#endif
+
 ViSession OpenLan(benchmark::State& state, const std::string& resource)
 {
     Lan& lan = Shared();
@@ -203,7 +283,21 @@ void BM_MegabyteReadOverVxi11(benchmark::State& state)
         }
     }
     viClose(vi);
-    Report(state, total / double(rounds), BareRead());
+    const double us = total / double(rounds);
+    Report(state, us, BareRead());
+    if (state.error_occurred())
+        return;
+#ifdef CVS_HAVE_LIBLXI
+    const double liblxi = LiblxiRead(message, line.size());
+    if (liblxi <= 0) {
+        state.SkipWithError("liblxi did not read the megabyte back whole");
+        return;
+    }
+    state.counters["liblxi_us"] = liblxi;
+    state.counters["x_liblxi"] = us / liblxi;
+#else
+    state.SetLabel("no liblxi baseline: liblxi was not there at configure time");
+#endif
 }
 BENCHMARK(BM_MegabyteReadOverVxi11)->Unit(benchmark::kMillisecond);
 
