@@ -185,22 +185,15 @@ private:
     int m_device = -1;
 };
 
-// Sends the message in pieces: glibc's RPC client under liblxi cuts a call
-// into 4000-byte fragments, and the server takes at most 64 fragments to a
-// call (about 250 KB), so one lxi_send of the whole megabyte would be
-// dropped. Each piece carries END, which the echo instrument ignores: it
-// goes by lines. The client leaves Nagle on, so each piece waits out a
-// delayed acknowledgement (some 40 ms): rounds are few. Nothing of it is
+// Sends the message in one call, as a liblxi user would: glibc's RPC client
+// under liblxi cuts it into 4000-byte fragments, which the server takes
+// while they carry data. The client leaves Nagle on, so a send may wait out
+// a delayed acknowledgement (some 40 ms): rounds are few. Nothing of it is
 // timed, and the reply the receive takes is not held by it.
 bool LxiSend(int device, const std::string& message)
 {
-    constexpr std::size_t kPiece = 240 * 1024;
-    for (std::size_t at = 0; at < message.size(); at += kPiece) {
-        const int size = static_cast<int>(std::min(kPiece, message.size() - at));
-        if (lxi_send(device, message.data() + at, size, 5000) != size)
-            return false;
-    }
-    return true;
+    const int size = static_cast<int>(message.size());
+    return lxi_send(device, message.data(), size, 5000) == size;
 }
 
 // Microseconds of one 1 MB read through liblxi, done as our VXI-11 case

@@ -82,6 +82,8 @@ private:
             case rpc::RecordState::NeedMore:
                 return true;
             case rpc::RecordState::Malformed:
+                m_server.m_log.Line("refused " + net::Describe(Peer()) + ": an RPC record in too many fragments (" +
+                                    std::to_string(m_reader.Limits().maxFragments) + " and one per KiB)");
                 return false;
             case rpc::RecordState::TooLong:
                 Refuse();

@@ -82,7 +82,7 @@ RecordState RecordReader::Next()
                 (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
             m_inUsed += 4;
             const std::size_t length = header & ~kLastFragment;
-            if (++m_fragments > m_limits.maxFragments)
+            if (++m_fragments > m_limits.maxFragments + m_record.size() / 1024)
                 return RecordState::Malformed;
             if (length > m_limits.maxLength - m_record.size())
                 return RecordState::TooLong;

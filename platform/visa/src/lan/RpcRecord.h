@@ -18,7 +18,11 @@ using Clock = std::chrono::steady_clock;
 
 struct RecordLimits {
     std::size_t maxLength = 1 << 20;  // bytes of one record, all fragments
-    std::size_t maxFragments = 64;    // an empty fragment counts too
+    // Fragments of a record beyond one per KiB it holds so far: peers cut
+    // records into fragments of their stream buffer's size (glibc's RPC
+    // about 4,000 bytes), so a long record has many, while empty or tiny
+    // fragments run out at once.
+    std::size_t maxFragments = 64;
 };
 
 enum class RecordState {
