@@ -1,6 +1,7 @@
 #include "names/FindExpression.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 
@@ -212,25 +213,53 @@ void FindExpression::BuildTable()
             sets.push_back(std::move(set));
         return it->second;
     };
+    // Bytes that no edge tells apart lead every set to the same successor:
+    // each such class is worked out once, by its first byte. Classes are
+    // numbered in the order of their first bytes, so sets are numbered as
+    // byte by byte.
+    std::array<int, 256> classOf{};
+    int classes = 1;
+    std::vector<int> split;
+    for (const State& state : m_states)
+        for (const Edge& e : state.edges) {
+            if (!e.consumes)
+                continue;
+            split.assign(static_cast<std::size_t>(classes) * 2, -1);
+            int next = 0;
+            for (std::size_t c = 0; c < 256; ++c) {
+                int& to = split[static_cast<std::size_t>(classOf[c]) * 2 + (e.chars.test(c) ? 1 : 0)];
+                if (to < 0)
+                    to = next++;
+                classOf[c] = to;
+            }
+            classes = next;
+        }
+    std::vector<int> firstOfClass(static_cast<std::size_t>(classes), -1);
+    for (int c = 255; c >= 0; --c)
+        firstOfClass[static_cast<std::size_t>(classOf[static_cast<std::size_t>(c)])] = c;
+
     std::vector<int> set;
     AddClosure(m_start, mark, stamp, stack, set);
     number(set);
     std::vector<int> table;
+    std::vector<int> successor(static_cast<std::size_t>(classes));
     for (std::size_t d = 0; d < sets.size(); ++d) {
         if (sets.size() > kMaxSets)
             return;  // matched state by state instead
         const std::vector<int> from = sets[d];
-        table.resize((d + 1) * 256, -1);
-        for (int c = 0; c < 256; ++c) {
+        for (std::size_t k = 0; k < successor.size(); ++k) {
+            const auto c = static_cast<std::size_t>(firstOfClass[k]);
             ++stamp;
             set.clear();
             for (int s : from)
                 for (const Edge& e : m_states[s].edges)
-                    if (e.consumes && e.chars.test(static_cast<std::size_t>(c)))
+                    if (e.consumes && e.chars.test(c))
                         AddClosure(e.target, mark, stamp, stack, set);
-            if (!set.empty())
-                table[d * 256 + static_cast<std::size_t>(c)] = number(set);
+            successor[k] = set.empty() ? -1 : number(set);
         }
+        table.resize((d + 1) * 256);
+        for (std::size_t c = 0; c < 256; ++c)
+            table[d * 256 + c] = successor[static_cast<std::size_t>(classOf[c])];
     }
     m_accepting.clear();
     for (const auto& s : sets)
