@@ -89,39 +89,62 @@ struct PatternFree {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 using Pattern = std::unique_ptr<FcPattern, PatternFree>;
+struct ObjectSetFree {
+    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
+};
+struct FontSetFree {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
 
 // What a measurement depends on: this code's rule, Qt and its platform
-// plugin (their hinting), the family, and the font file fontconfig gives
-// for it with its modification time and size, so a font updated or
-// replaced is measured again. Empty when the file cannot be told.
+// plugin (their hinting), the family, and the font files fontconfig lists
+// for it with their modification times and sizes, so a font updated,
+// added or replaced is measured again. Listing the family's files is a
+// tenth of what matching a pattern costs (its substitution rules), and
+// the file Qt loads is one of them. Empty when the files cannot be told.
 std::string FontFileKey(const QFont& base)
 {
     const QByteArray family = base.family().toUtf8();
     const Pattern pattern(FcPatternCreate());
     if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData())))
         return {};
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* file = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
+    const std::unique_ptr<FcObjectSet, ObjectSetFree> objects(FcObjectSetBuild(FC_FILE, nullptr));
+    if (!objects)
         return {};
-    struct stat info {};
-    if (::stat(reinterpret_cast<const char*>(file), &info) != 0)
+    const std::unique_ptr<FcFontSet, FontSetFree> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    if (!fonts || fonts->nfont <= 0)
         return {};
+    std::vector<std::string> files;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
+            return {};
+        files.emplace_back(reinterpret_cast<const char*>(file));
+    }
+    std::sort(files.begin(), files.end());
     std::ostringstream key;
-    key << "control font 1|" << QT_VERSION_STR << '|' << QGuiApplication::platformName().toStdString() << '|'
-        << family.toStdString() << '|' << reinterpret_cast<const char*>(file) << '|' << info.st_mtim.tv_sec << '.'
-        << info.st_mtim.tv_nsec << '|' << info.st_size;
+    key << "control font 2|" << QT_VERSION_STR << '|' << QGuiApplication::platformName().toStdString() << '|'
+        << family.toStdString();
+    for (const std::string& file : files) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
+            return {};
+        key << '|' << file << '|' << info.st_mtim.tv_sec << '.' << info.st_mtim.tv_nsec << '|' << info.st_size;
+    }
     const std::string text = key.str();
     return text.find('\n') == std::string::npos ? text : std::string();
 }
 
+// A memo is a key and a number; the key names every file of the family,
+// a few kilobytes for a large one. Anything longer is no memo.
+constexpr std::size_t kMemoLimit = 64 * 1024;
+
 std::string ReadMemo(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string text(4096, '\0');
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    std::string text(std::size_t(std::clamp<std::streamoff>(size, 0, kMemoLimit)), '\0');
+    in.seekg(0);
     in.read(text.data(), std::streamsize(text.size()));
     text.resize(std::size_t(in.gcount()));
     return text;
