@@ -77,7 +77,8 @@ QString StripMnemonic(const QString& text)
 
 // --- DrawnWidget ---------------------------------------------------------
 
-DrawnWidget::DrawnWidget(QWidget* parent) : QWidget(parent)
+DrawnWidget::DrawnWidget(QWidget* parent, std::shared_ptr<TextMeasures> measures)
+    : QWidget(parent), m_measures(measures ? std::move(measures) : std::make_shared<TextMeasures>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -105,7 +106,7 @@ bool DrawnWidget::DrawOnImage(const std::function<void(Canvas&)>& draw)
     const QFont controlFont = font();
     DrawList list;
     {
-        OpRecorder recorder(list, controlFont, m_measures);
+        OpRecorder recorder(list, controlFont, *m_measures);
         draw(recorder);
     }
     if (list.ops.empty())
@@ -149,7 +150,8 @@ void DrawnWidget::paintEvent(QPaintEvent*)
 
 // --- ButtonWidget --------------------------------------------------------
 
-ButtonWidget::ButtonWidget(QWidget* parent, CDialog& dialog, int id) : DrawnWidget(parent), m_dialog(dialog), m_id(id)
+ButtonWidget::ButtonWidget(QWidget* parent, CDialog& dialog, int id)
+    : DrawnWidget(parent, dialog.ButtonTextMeasures()), m_dialog(dialog), m_id(id)
 {
 }
 

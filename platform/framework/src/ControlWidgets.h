@@ -3,6 +3,7 @@
 // once an object has taken it over, that object; without one it behaves
 // as the plain control.
 #include <functional>
+#include <memory>
 
 #include <QComboBox>
 #include <QImage>
@@ -31,7 +32,9 @@ COLORREF DialogTextColor();
 // its whole rectangle, so it repaints without its parent or siblings.
 class DrawnWidget : public QWidget {
 public:
-    explicit DrawnWidget(QWidget* parent);
+    // measures: text extents shared with other controls; null for the
+    // control's own.
+    explicit DrawnWidget(QWidget* parent, std::shared_ptr<TextMeasures> measures = nullptr);
     void DrawNow(const std::function<void(Canvas&)>& draw);
     const QImage& Image() const { return m_image; }
     // What a paint event draws, onto any canvas.
@@ -50,7 +53,7 @@ private:
     QImage m_image;
     std::uint64_t m_imageId = 0;  // its number in the cache, 0 when it is in none
     DrawingCache m_cache;
-    TextMeasures m_measures;
+    std::shared_ptr<TextMeasures> m_measures;
     int m_rasterised = 0;
     bool m_showOnly = false;
 };

@@ -97,6 +97,13 @@ public:
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
 
+const std::shared_ptr<TextMeasures>& CDialog::ButtonTextMeasures()
+{
+    if (!m_buttonMeasures)
+        m_buttonMeasures = std::make_shared<TextMeasures>();
+    return m_buttonMeasures;
+}
+
 CDialog::~CDialog()
 {
     m_plain.clear();

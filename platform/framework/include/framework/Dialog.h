@@ -14,6 +14,7 @@ namespace fw {
 
 class Canvas;
 class CScrollBar;
+class TextMeasures;
 
 // Notification codes a control sends with its id.
 inline constexpr int BN_CLICKED = 0;
@@ -77,6 +78,10 @@ public:
     // the default).
     void SetTabOrder(std::span<const int> ids);
 
+    // The text extents the dialog's buttons share: a panel's relays show
+    // the same labels, each measured once for them all.
+    const std::shared_ptr<TextMeasures>& ButtonTextMeasures();
+
 private:
     void Build(QWidget* parentWidget, bool child);
     void FocusFirstTabStop();
@@ -90,6 +95,7 @@ private:
     std::map<int, QWidget*> m_items;
     std::map<int, CWnd*> m_claimed;
     std::map<int, std::unique_ptr<CWnd>> m_plain;
+    std::shared_ptr<TextMeasures> m_buttonMeasures;
 };
 
 }  // namespace fw
