@@ -25,7 +25,9 @@ void BM_Direct(benchmark::State& state)
 }
 BENCHMARK(BM_Direct);
 
-void BM_TracedOff(benchmark::State& state)
+// A wrapper with the trace off: `Traced` (reports failures) or `Logged`.
+template <ViStatus (*Wrapped)(ViObject, const char*, ViSession, ViUInt32)>
+void BM_WrapperOff(benchmark::State& state)
 {
     if (visasim::trace::g_on) {
         state.SkipWithError("VISA_TRACE is set: this measures the trace off");
@@ -34,8 +36,12 @@ void BM_TracedOff(benchmark::State& state)
     ViSession vi = 0x7FFF0001;
     for (auto _ : state) {
         benchmark::DoNotOptimize(vi);
-        benchmark::DoNotOptimize(visasim::trace::Traced<Trivial>(vi, "viTrivial", vi, ViUInt32{1}));
+        benchmark::DoNotOptimize(Wrapped(vi, "viTrivial", vi, ViUInt32{1}));
     }
+}
+void BM_TracedOff(benchmark::State& state)
+{
+    BM_WrapperOff<visasim::trace::Traced<Trivial, ViSession, ViUInt32>>(state);
 }
 BENCHMARK(BM_TracedOff);
 
@@ -53,15 +59,7 @@ BENCHMARK(BM_DirectUnreported);
 
 void BM_LoggedOff(benchmark::State& state)
 {
-    if (visasim::trace::g_on) {
-        state.SkipWithError("VISA_TRACE is set: this measures the trace off");
-        return;
-    }
-    ViSession vi = 0x7FFF0001;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(vi);
-        benchmark::DoNotOptimize(visasim::trace::Logged<Trivial>(vi, "viTrivial", vi, ViUInt32{1}));
-    }
+    BM_WrapperOff<visasim::trace::Logged<Trivial, ViSession, ViUInt32>>(state);
 }
 BENCHMARK(BM_LoggedOff);
 
