@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QVariant>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -165,10 +166,17 @@ void WriteMemo(const std::string& path, const std::string& text)
         ::unlink(temporary.c_str());
 }
 
+// One memo per Qt platform: the choice differs between them (the key says
+// which), and programs on two platforms would otherwise overwrite each
+// other's memo and measure again at every start.
 std::string MemoPath()
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache.isEmpty() ? std::string() : cache.toStdString() + "/cvs7316/control-font";
+    if (cache.isEmpty())
+        return {};
+    std::string platform = QGuiApplication::platformName().toStdString();
+    std::erase_if(platform, [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '_'; });
+    return cache.toStdString() + "/cvs7316/control-font" + (platform.empty() ? "" : "-" + platform);
 }
 
 QFont Choose(const std::vector<std::string>& families, const std::string& memoFile, ControlFontInfo* info)
