@@ -400,13 +400,40 @@ INSTANTIATE_TEST_SUITE_P(
                       static ViUInt16 type, board;
                       return VISA_ENTRY(c.visa, viParseRsrc)(c.rm, "GPIB-VXI0::72::INSTR", &type, &board);
                   }},
-        TraceCase{"viGetAttribute", "VI_SUCCESS", ", 0x3FFF001A, 0x",
+        TraceCase{"viGetAttribute", "VI_SUCCESS", ", VI_ATTR_TMO_VALUE, ->2000)",
                   [](TraceContext& c) {
                       static ViUInt32 timeout;
                       return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, VI_ATTR_TMO_VALUE, &timeout);
                   }},
-        TraceCase{"viSetAttribute", "VI_SUCCESS", ", 0x3FFF001A, 500)",
+        TraceCase{"viGetAttribute", "VI_SUCCESS", ", VI_ATTR_RSRC_NAME, ->\"GPIB-VXI0::72::INSTR\")",
+                  [](TraceContext& c) { return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, VI_ATTR_RSRC_NAME, g_text); }},
+        // The value is read with the attribute's width, not the bytes around it.
+        TraceCase{"viGetAttribute", "VI_SUCCESS", ", VI_ATTR_TERMCHAR, ->10)",
+                  [](TraceContext& c) {
+                      static ViUInt32 wider = 0xAAAAAAAA;
+                      return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, VI_ATTR_TERMCHAR, &wider);
+                  }},
+        TraceCase{"viGetAttribute", "VI_SUCCESS", ", VI_ATTR_TRIG_ID, ->-1)",
+                  [](TraceContext& c) {
+                      static ViUInt32 wider = 0xAAAAAAAA;
+                      return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, VI_ATTR_TRIG_ID, &wider);
+                  }},
+        TraceCase{"viGetAttribute", "VI_SUCCESS", ", VI_ATTR_TERMCHAR_EN, ->VI_FALSE)",
+                  [](TraceContext& c) {
+                      static ViBoolean flag = VI_TRUE;
+                      return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, VI_ATTR_TERMCHAR_EN, &flag);
+                  }},
+        TraceCase{"viGetAttribute", "VI_ERROR_NSUP_ATTR", ", 0x3FFF0FFF, 0x",  // no name: hex, and the address
+                  [](TraceContext& c) {
+                      static ViUInt32 value;
+                      return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, 0x3FFF0FFFu, &value);
+                  }},
+        TraceCase{"viSetAttribute", "VI_SUCCESS", ", VI_ATTR_TMO_VALUE, 500)",
                   [](TraceContext& c) { return VISA_ENTRY(c.visa, viSetAttribute)(c.vi, VI_ATTR_TMO_VALUE, 500); }},
+        TraceCase{"viSetAttribute", "VI_SUCCESS", ", VI_ATTR_TRIG_ID, -1)",
+                  [](TraceContext& c) {
+                      return VISA_ENTRY(c.visa, viSetAttribute)(c.vi, VI_ATTR_TRIG_ID, static_cast<ViAttrState>(-1));
+                  }},
         TraceCase{"viStatusDesc", "VI_SUCCESS", ", ->\"",
                   [](TraceContext& c) { return VISA_ENTRY(c.visa, viStatusDesc)(c.vi, VI_ERROR_TMO, g_text); }},
         TraceCase{"viPrintf", "VI_SUCCESS",
@@ -421,11 +448,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TraceContext& c) {
                       return VISA_ENTRY(c.visa, viSPrintf)(c.vi, reinterpret_cast<ViPBuf>(g_text), "V%d", 5);
                   }},
-        TraceCase{"viEnableEvent", "VI_SUCCESS", ", 0x3FFF200B, 1, 0)",
+        TraceCase{"viEnableEvent", "VI_SUCCESS", ", VI_EVENT_SERVICE_REQ, 1, 0)",
                   [](TraceContext& c) {
                       return VISA_ENTRY(c.visa, viEnableEvent)(c.vi, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL);
                   }},
-        TraceCase{"viWaitOnEvent", "VI_ERROR_NENABLED", ", 0x3FFF200B, 0, 0x",
+        TraceCase{"viWaitOnEvent", "VI_ERROR_NENABLED", ", VI_EVENT_SERVICE_REQ, 0, 0x",
                   [](TraceContext& c) {
                       static ViEventType type;
                       static ViEvent event;

@@ -89,7 +89,7 @@ static ViStatus viEnableEventCall(ViSession vi, ViEventType eventType, ViUInt16 
 
 VI_API ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter context)
 {
-    return trace::Logged<viEnableEventCall>(vi, "viEnableEvent", vi, eventType, mechanism, context);
+    return trace::Logged<viEnableEventCall>(vi, "viEnableEvent", vi, trace::Event{eventType}, mechanism, context);
 }
 
 static ViStatus viDisableEventCall(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
@@ -125,7 +125,7 @@ static ViStatus viDisableEventCall(ViSession vi, ViEventType eventType, ViUInt16
 
 VI_API ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
 {
-    return trace::Logged<viDisableEventCall>(vi, "viDisableEvent", vi, eventType, mechanism);
+    return trace::Logged<viDisableEventCall>(vi, "viDisableEvent", vi, trace::Event{eventType}, mechanism);
 }
 
 static ViStatus viDiscardEventsCall(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
@@ -157,7 +157,7 @@ static ViStatus viDiscardEventsCall(ViSession vi, ViEventType eventType, ViUInt1
 
 VI_API ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
 {
-    return trace::Logged<viDiscardEventsCall>(vi, "viDiscardEvents", vi, eventType, mechanism);
+    return trace::Logged<viDiscardEventsCall>(vi, "viDiscardEvents", vi, trace::Event{eventType}, mechanism);
 }
 
 static ViStatus viWaitOnEventCall(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViPEventType outEventType,
@@ -215,8 +215,8 @@ static ViStatus viWaitOnEventCall(ViSession vi, ViEventType inEventType, ViUInt3
 VI_API ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViPEventType outEventType,
                               ViPEvent outContext)
 {
-    return trace::Logged<viWaitOnEventCall>(vi, "viWaitOnEvent", vi, inEventType, timeout, trace::Out(outEventType),
-                                            trace::Out(outContext));
+    return trace::Logged<viWaitOnEventCall>(vi, "viWaitOnEvent", vi, trace::Event{inEventType}, timeout,
+                                            trace::EventOut{outEventType}, trace::Out(outContext));
 }
 
 static ViStatus viInstallHandlerCall(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
@@ -237,7 +237,8 @@ static ViStatus viInstallHandlerCall(ViSession vi, ViEventType eventType, ViHndl
 
 VI_API ViStatus viInstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
 {
-    return trace::Logged<viInstallHandlerCall>(vi, "viInstallHandler", vi, eventType, handler, userHandle);
+    return trace::Logged<viInstallHandlerCall>(vi, "viInstallHandler", vi, trace::Event{eventType}, handler,
+                                               userHandle);
 }
 
 static ViStatus viUninstallHandlerCall(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
@@ -267,7 +268,8 @@ static ViStatus viUninstallHandlerCall(ViSession vi, ViEventType eventType, ViHn
 
 VI_API ViStatus viUninstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler, ViAddr userHandle)
 {
-    return trace::Logged<viUninstallHandlerCall>(vi, "viUninstallHandler", vi, eventType, handler, userHandle);
+    return trace::Logged<viUninstallHandlerCall>(vi, "viUninstallHandler", vi, trace::Event{eventType}, handler,
+                                                 userHandle);
 }
 
 }  // extern "C"

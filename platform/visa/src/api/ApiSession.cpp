@@ -368,10 +368,10 @@ static ViStatus viGetAttributeCall(ViObject vi, ViAttr attrName, void* attrValue
     return session ? GetAttribute(*session, attrName, attrValue) : VI_ERROR_INV_OBJECT;
 }
 
-// The value shows as its address: its width is the attribute's.
 VI_API ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void* attrValue)
 {
-    return trace::Logged<viGetAttributeCall>(vi, "viGetAttribute", vi, attrName, attrValue);
+    return trace::Logged<viGetAttributeCall>(vi, "viGetAttribute", vi, trace::Attribute{attrName},
+                                             trace::AttributeOut{attrName, attrValue});
 }
 
 static ViStatus viSetAttributeCall(ViObject vi, ViAttr attrName, ViAttrState attrValue)
@@ -382,7 +382,8 @@ static ViStatus viSetAttributeCall(ViObject vi, ViAttr attrName, ViAttrState att
 
 VI_API ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue)
 {
-    return trace::Logged<viSetAttributeCall>(vi, "viSetAttribute", vi, attrName, attrValue);
+    return trace::Logged<viSetAttributeCall>(vi, "viSetAttribute", vi, trace::Attribute{attrName},
+                                             trace::AttributeState{attrName, attrValue});
 }
 
 static ViStatus viStatusDescCall(ViObject vi, ViStatus status, ViChar desc[])

@@ -1,5 +1,6 @@
 #include "api/Trace.h"
 
+#include "api/AttributeText.h"
 #include "api/StatusText.h"
 #include "session/Library.h"
 
@@ -33,6 +34,56 @@ std::FILE* Open()
 
 std::FILE* const g_sink = Open();
 std::mutex g_lineMutex;  // one line at a time
+
+// A status by name: its text up to the colon, or in hex.
+std::string StatusName(ViStatus status)
+{
+    if (const char* text = StatusText(status))
+        return std::string(text, std::strcspn(text, ":"));
+    return Show(static_cast<std::uintmax_t>(static_cast<unsigned>(status)));
+}
+
+template <typename T>
+T Load(const void* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The value at `at`, read as `kind` says: never more bytes than its width.
+std::string ShowValue(AttributeKind kind, const void* at)
+{
+    switch (kind) {
+    case AttributeKind::Text: {
+        const auto* text = static_cast<const char*>(at);
+        return ShowBuffer(text, ::strnlen(text, VI_FIND_BUFLEN));
+    }
+    case AttributeKind::Boolean: {
+        const auto flag = Load<ViBoolean>(at);
+        return flag == VI_TRUE ? "VI_TRUE" : flag == VI_FALSE ? "VI_FALSE" : Show(std::uintmax_t{flag});
+    }
+    case AttributeKind::U8:
+        return Show(std::uintmax_t{Load<ViUInt8>(at)});
+    case AttributeKind::U16:
+        return Show(std::uintmax_t{Load<ViUInt16>(at)});
+    case AttributeKind::I16:
+        return Show(std::intmax_t{Load<ViInt16>(at)});
+    case AttributeKind::U32:
+        return Show(std::uintmax_t{Load<ViUInt32>(at)});
+    case AttributeKind::I32:
+        return Show(std::intmax_t{Load<ViInt32>(at)});
+    case AttributeKind::U64:
+        return Show(std::uintmax_t{Load<ViUInt64>(at)});
+    case AttributeKind::Pointer:
+        return Show(Load<const void*>(at));
+    case AttributeKind::Status:
+        return StatusName(Load<ViStatus>(at));
+    case AttributeKind::EventType:
+        return Show(Event{Load<ViEventType>(at)});
+    }
+    return Show(at);
+}
 
 }  // namespace
 
@@ -90,6 +141,45 @@ std::string ShowBuffer(const void* bytes, std::size_t count)
     return out;
 }
 
+std::string Show(Attribute attribute)
+{
+    if (const AttributeInfo* info = FindAttribute(attribute.id))
+        return info->name;
+    return Show(std::uintmax_t{attribute.id});
+}
+
+std::string Show(AttributeState state)
+{
+    const AttributeInfo* info = FindAttribute(state.id);
+    if (info && info->kind == AttributeKind::I16)
+        return Show(std::intmax_t{static_cast<ViInt16>(state.value)});
+    if (info && info->kind == AttributeKind::I32)
+        return Show(std::intmax_t{static_cast<ViInt32>(state.value)});
+    return Show(std::uintmax_t{state.value});
+}
+
+std::string Show(Event event)
+{
+    if (const char* name = EventName(event.type))
+        return name;
+    return Show(std::uintmax_t{event.type});
+}
+
+std::string Arg(AttributeOut out, ViStatus status)
+{
+    const AttributeInfo* info = FindAttribute(out.id);
+    if (!out.at || status < VI_SUCCESS || !info)
+        return Show(static_cast<const void*>(out.at));
+    return "->" + ShowValue(info->kind, out.at);
+}
+
+std::string Arg(EventOut out, ViStatus status)
+{
+    if (!out.at || status < VI_SUCCESS)
+        return Show(static_cast<const void*>(out.at));
+    return "->" + Show(Event{*out.at});
+}
+
 std::string Resource(ViObject vi)
 {
     if (const auto session = Library::Instance().Sessions().Find(vi); session && session->link)
@@ -104,12 +194,7 @@ void Write(const char* function, ViObject vi, const std::string& resource, const
     ::clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
     ::localtime_r(&now.tv_sec, &local);
-    // The status's name: its text up to the colon.
-    std::string name;
-    if (const char* text = StatusText(status))
-        name.assign(text, std::strcspn(text, ":"));
-    else
-        name = Show(static_cast<std::uintmax_t>(static_cast<unsigned>(status)));
+    const std::string name = StatusName(status);
     const double ms = std::chrono::duration<double, std::milli>(took).count();
     std::lock_guard lock(g_lineMutex);
     std::fprintf(g_sink, "%02d:%02d:%02d.%06ld %ld %s(%s) vi=0x%X%s = %s (%.3f ms)\n", local.tm_hour, local.tm_min,

@@ -28,6 +28,45 @@ std::string Show(const void* pointer);
 std::string Show(const char* text);
 std::string ShowBuffer(const void* bytes, std::size_t count);
 
+// An attribute id, shown by name (one the header does not define in hex).
+struct Attribute {
+    ViAttr id;
+    operator ViAttr() const { return id; }
+};
+
+// The value viSetAttribute gives attribute `id`, shown as a number of the
+// attribute's width.
+struct AttributeState {
+    ViAttr id;
+    ViAttrState value;
+    operator ViAttrState() const { return value; }
+};
+
+// Where viGetAttribute writes attribute `id`: after a success the value
+// shows, read with the attribute's width (an attribute without a known
+// width shows the address).
+struct AttributeOut {
+    ViAttr id;
+    void* at;
+    operator void*() const { return at; }
+};
+
+// An event type, shown by name; EventOut is where a wait writes one.
+struct Event {
+    ViEventType type;
+    operator ViEventType() const { return type; }
+};
+struct EventOut {
+    ViPEventType at;
+    operator ViPEventType() const { return at; }
+};
+
+std::string Show(Attribute attribute);
+std::string Show(AttributeState state);
+std::string Show(Event event);
+std::string Arg(AttributeOut out, ViStatus status);
+std::string Arg(EventOut out, ViStatus status);
+
 // What a call writes through a pointer: shown after the call as `->value`
 // when it succeeded, else (or for a null pointer) as the address. It hands
 // the pointer on to the call unchanged.
@@ -42,7 +81,9 @@ Out(T*) -> Out<T>;
 template <typename T>
 std::string Arg(T value)
 {
-    if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>)
+    if constexpr (std::is_same_v<T, Attribute> || std::is_same_v<T, AttributeState> || std::is_same_v<T, Event>)
+        return Show(value);
+    else if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>)
         return Show(reinterpret_cast<const void*>(value));  // a handler
     else if constexpr (std::is_pointer_v<T> && (std::is_same_v<T, const char*> || std::is_same_v<T, char*>))
         return Show(static_cast<const char*>(value));
@@ -69,6 +110,10 @@ template <typename T>
 constexpr bool kIsOut = false;
 template <typename T>
 constexpr bool kIsOut<Out<T>> = true;
+template <>
+constexpr bool kIsOut<AttributeOut> = true;
+template <>
+constexpr bool kIsOut<EventOut> = true;
 
 // Whether argument J of the tuple has type U.
 template <std::size_t J, typename Tuple, typename U>
