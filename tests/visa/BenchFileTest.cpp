@@ -458,6 +458,29 @@ INSTANTIATE_TEST_SUITE_P(
                       static ViEvent event;
                       return VISA_ENTRY(c.visa, viWaitOnEvent)(c.vi, VI_EVENT_SERVICE_REQ, 0, &type, &event);
                   }},
+        TraceCase{"viWaitOnEvent", "VI_SUCCESS", ", VI_EVENT_IO_COMPLETION, 2000, ->VI_EVENT_IO_COMPLETION, ->0x",
+                  [](TraceContext& c) {
+                      static ViEventType type;
+                      static ViEvent event;
+                      return VISA_ENTRY(c.visa, viWaitOnEvent)(c.vi, VI_EVENT_IO_COMPLETION, 2000, &type, &event);
+                  },
+                  [](TraceContext& c) {
+                      static ViJobId job;
+                      VISA_ENTRY(c.visa, viEnableEvent)(c.vi, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL);
+                      VISA_ENTRY(c.visa, viWriteAsync)(c.vi, reinterpret_cast<ViConstBuf>("*CLS\n"), 5, &job);
+                  }},
+        TraceCase{"viGetAttribute", "VI_SUCCESS", ", VI_ATTR_STATUS, ->VI_SUCCESS)",  // an event's status by name
+                  [](TraceContext& c) {
+                      static ViStatus status;
+                      return VISA_ENTRY(c.visa, viGetAttribute)(c.vi, VI_ATTR_STATUS, &status);
+                  },
+                  [](TraceContext& c) {
+                      static ViJobId job;
+                      static ViEventType type;
+                      VISA_ENTRY(c.visa, viEnableEvent)(c.vi, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL);
+                      VISA_ENTRY(c.visa, viWriteAsync)(c.vi, reinterpret_cast<ViConstBuf>("*CLS\n"), 5, &job);
+                      VISA_ENTRY(c.visa, viWaitOnEvent)(c.vi, VI_EVENT_IO_COMPLETION, 2000, &type, &c.vi);
+                  }},
         TraceCase{"viMoveIn16", "VI_SUCCESS", ", 1, 0, 2, 0x",
                   [](TraceContext& c) {
                       static ViUInt16 words[2];
