@@ -1,6 +1,6 @@
 #include "api/Trace.h"
 
-#include "api/AttributeText.h"
+#include "names/AttributeText.h"
 #include "api/StatusText.h"
 #include "session/Library.h"
 

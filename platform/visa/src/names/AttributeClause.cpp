@@ -1,10 +1,12 @@
 #include "names/AttributeClause.h"
 
+#include "names/AttributeText.h"
 #include "names/FindExpression.h"
 #include "visa/visa.h"
 
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 namespace visasim {
 namespace {
@@ -12,7 +14,8 @@ namespace {
 constexpr int kMaxNesting = 64;
 constexpr std::size_t kMaxLength = 4096;
 
-struct AttributeInfo {
+// An attribute a search can ask about, as a comparison needs it.
+struct Searchable {
     const char* name;
     std::uint32_t id;
     bool text;
@@ -20,30 +23,49 @@ struct AttributeInfo {
     bool isSigned;
 };
 
-// The attributes a search can ask about.
-constexpr AttributeInfo kAttributes[] = {
-    {"VI_ATTR_RSRC_CLASS", VI_ATTR_RSRC_CLASS, true, 0, false},
-    {"VI_ATTR_RSRC_NAME", VI_ATTR_RSRC_NAME, true, 0, false},
-    {"VI_ATTR_RSRC_MANF_NAME", VI_ATTR_RSRC_MANF_NAME, true, 0, false},
-    {"VI_ATTR_RSRC_MANF_ID", VI_ATTR_RSRC_MANF_ID, false, 2, false},
-    {"VI_ATTR_INTF_TYPE", VI_ATTR_INTF_TYPE, false, 2, false},
-    {"VI_ATTR_INTF_NUM", VI_ATTR_INTF_NUM, false, 2, false},
-    {"VI_ATTR_INTF_INST_NAME", VI_ATTR_INTF_INST_NAME, true, 0, false},
-    {"VI_ATTR_GPIB_PRIMARY_ADDR", VI_ATTR_GPIB_PRIMARY_ADDR, false, 2, false},
-    {"VI_ATTR_GPIB_SECONDARY_ADDR", VI_ATTR_GPIB_SECONDARY_ADDR, false, 2, false},
-    {"VI_ATTR_VXI_LA", VI_ATTR_VXI_LA, false, 2, true},
-    {"VI_ATTR_MAINFRAME_LA", VI_ATTR_MAINFRAME_LA, false, 2, true},
-    {"VI_ATTR_SLOT", VI_ATTR_SLOT, false, 2, true},
-    {"VI_ATTR_MANF_ID", VI_ATTR_MANF_ID, false, 2, false},
-    {"VI_ATTR_MODEL_CODE", VI_ATTR_MODEL_CODE, false, 2, false},
-    {"VI_ATTR_MEM_SPACE", VI_ATTR_MEM_SPACE, false, 2, false},
-    {"VI_ATTR_MANF_NAME", VI_ATTR_MANF_NAME, true, 0, false},
-    {"VI_ATTR_MODEL_NAME", VI_ATTR_MODEL_NAME, true, 0, false},
-    {"VI_ATTR_TCPIP_ADDR", VI_ATTR_TCPIP_ADDR, true, 0, false},
-    {"VI_ATTR_TCPIP_HOSTNAME", VI_ATTR_TCPIP_HOSTNAME, true, 0, false},
-    {"VI_ATTR_TCPIP_PORT", VI_ATTR_TCPIP_PORT, false, 2, false},
-    {"VI_ATTR_TCPIP_DEVICE_NAME", VI_ATTR_TCPIP_DEVICE_NAME, true, 0, false},
+// The attributes a search can ask about; their names and widths are the
+// header's (names/AttributeText).
+constexpr ViAttr kSearchable[] = {
+    VI_ATTR_RSRC_CLASS,     VI_ATTR_RSRC_NAME,         VI_ATTR_RSRC_MANF_NAME,
+    VI_ATTR_RSRC_MANF_ID,   VI_ATTR_INTF_TYPE,         VI_ATTR_INTF_NUM,
+    VI_ATTR_INTF_INST_NAME, VI_ATTR_GPIB_PRIMARY_ADDR, VI_ATTR_GPIB_SECONDARY_ADDR,
+    VI_ATTR_VXI_LA,         VI_ATTR_MAINFRAME_LA,      VI_ATTR_SLOT,
+    VI_ATTR_MANF_ID,        VI_ATTR_MODEL_CODE,        VI_ATTR_MEM_SPACE,
+    VI_ATTR_MANF_NAME,      VI_ATTR_MODEL_NAME,        VI_ATTR_TCPIP_ADDR,
+    VI_ATTR_TCPIP_HOSTNAME, VI_ATTR_TCPIP_PORT,        VI_ATTR_TCPIP_DEVICE_NAME,
 };
+
+int Width(AttributeKind kind)
+{
+    switch (kind) {
+    case AttributeKind::U8:
+        return 1;
+    case AttributeKind::Boolean:
+    case AttributeKind::U16:
+    case AttributeKind::I16:
+        return 2;
+    case AttributeKind::U64:
+        return 8;
+    case AttributeKind::Text:
+        return 0;
+    default:
+        return 4;
+    }
+}
+
+const std::vector<Searchable>& SearchableAttributes()
+{
+    static const std::vector<Searchable> all = [] {
+        std::vector<Searchable> out;
+        for (const ViAttr id : kSearchable) {
+            const AttributeInfo& a = *FindAttribute(id);
+            out.push_back({a.name, id, a.kind == AttributeKind::Text, Width(a.kind),
+                           a.kind == AttributeKind::I16 || a.kind == AttributeKind::I32});
+        }
+        return out;
+    }();
+    return all;
+}
 
 enum class Op { Or, And, Not, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
 
@@ -53,7 +75,7 @@ struct AttributeClause::Node {
     Op op;
     std::shared_ptr<const Node> left, right;  // Or, And, Not (left only)
     // Comparisons: an attribute against a constant, in that order.
-    const AttributeInfo* attribute = nullptr;
+    const Searchable* attribute = nullptr;
     Value constant;
     std::optional<FindExpression> pattern;  // a string constant compared with == or !=
 };
@@ -130,14 +152,14 @@ private:
         return Comparison();
     }
 
-    const AttributeInfo* Attribute()
+    const Searchable* Attribute()
     {
         Blanks();
         std::size_t end = m_pos;
         while (end < m_text.size() && (std::isalnum(static_cast<unsigned char>(m_text[end])) || m_text[end] == '_'))
             ++end;
         const std::string_view name = m_text.substr(m_pos, end - m_pos);
-        for (const AttributeInfo& a : kAttributes)
+        for (const Searchable& a : SearchableAttributes())
             if (name == a.name) {
                 m_pos = end;
                 return &a;
@@ -268,7 +290,7 @@ bool Evaluate(const AttributeClause::Node& node, const AttributeClause::Lookup& 
     default:
         break;
     }
-    const AttributeInfo& a = *node.attribute;
+    const Searchable& a = *node.attribute;
     const auto value = lookup(a.id, a.text, a.width, a.isSigned);
     if (!value || value->index() != node.constant.index())
         return false;

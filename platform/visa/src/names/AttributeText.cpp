@@ -1,4 +1,4 @@
-#include "api/AttributeText.h"
+#include "names/AttributeText.h"
 
 #include "visa/visa.h"
 

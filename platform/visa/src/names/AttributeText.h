@@ -1,5 +1,5 @@
 // The name and width of each attribute and event type of visa.h, for the
-// I/O trace.
+// I/O trace and the attribute clauses of a search.
 #pragma once
 
 #include "visa/visatype.h"
