@@ -15,19 +15,12 @@
 #include "model/CPan1Obj.h"
 #include "model/DefaultLabelFile.h"
 #include "model/Interlocks.h"
+#include "model/PanelHost.h"
 #include "model/SetupFile.h"
 #include "res/Strings.h"
 #include "switching/SwitchService.h"
 
 namespace {
-
-// The relay model without windows: nothing is ever drawn.
-class NoWindows final : public PanelHost {
-public:
-    CRelayPanelWnd* CreateRelayPanelWnd(CPan1Obj&) override { return nullptr; }
-    CPanelWnd* CreateStatusPanelWnd(CStatObj&) override { return nullptr; }
-    void SetShownPanel(int, CPanel*) override {}
-};
 
 // The panel's options for discovery: --resource follows /a's rule (blanks
 // skipped, upper-cased), so both programs open the same text.
@@ -80,7 +73,7 @@ private:
     ConsoleUserInterface m_ui;
     ConnectionInfo m_conn;
     std::unique_ptr<CInstr> m_instr;
-    NoWindows m_host;
+    NoPanelWindows m_host;
     std::unique_ptr<CPan1Obj> m_panel;
     std::unique_ptr<SwitchService> m_switching;
     bool m_fresh = false;  // the model holds a read-back no switch has followed

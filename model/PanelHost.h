@@ -17,3 +17,12 @@ public:
     // The application's m_pShownPanel[placement].
     virtual void SetShownPanel(int placement, CPanel* panel) = 0;
 };
+
+// The panel objects without windows, where nothing is ever drawn: a
+// program with no display (cvs7316-ctl) and tests of the rules alone.
+class NoPanelWindows final : public PanelHost {
+public:
+    CRelayPanelWnd* CreateRelayPanelWnd(CPan1Obj&) override { return nullptr; }
+    CPanelWnd* CreateStatusPanelWnd(CStatObj&) override { return nullptr; }
+    void SetShownPanel(int, CPanel*) override {}
+};

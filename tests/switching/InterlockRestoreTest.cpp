@@ -15,13 +15,6 @@
 
 namespace {
 
-class NoWindows final : public PanelHost {
-public:
-    CRelayPanelWnd* CreateRelayPanelWnd(CPan1Obj&) override { return nullptr; }
-    CPanelWnd* CreateStatusPanelWnd(CStatObj&) override { return nullptr; }
-    void SetShownPanel(int, CPanel*) override {}
-};
-
 // A card, its panel with labels and interlocks from label text, the
 // service with a history.
 struct Bench {
@@ -45,7 +38,7 @@ struct Bench {
 
     FakeUserInterface ui;
     StatefulCard card;
-    NoWindows host;
+    NoPanelWindows host;
     CPan1Obj panel{host, "no-such-file.lbl", "GPIB-VXI0::72::INSTR"};
     SwitchHistory history;
     SwitchService service{card, ui, panel};

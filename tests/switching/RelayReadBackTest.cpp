@@ -38,13 +38,6 @@ private:
     ViStatus m_status = VI_SUCCESS;
 };
 
-class NoWindows final : public PanelHost {
-public:
-    CRelayPanelWnd* CreateRelayPanelWnd(CPan1Obj&) override { return nullptr; }
-    CPanelWnd* CreateStatusPanelWnd(CStatObj&) override { return nullptr; }
-    void SetShownPanel(int, CPanel*) override {}
-};
-
 // Relay 5 closed, every other open.
 std::string Flags(std::size_t length)
 {
@@ -72,7 +65,7 @@ TEST_P(RelayReadBackAnswers, LeaveUnknownOnlyWhatNobodyKnows)
     const ReadBackCase& c = GetParam();
     AnsweringCard card(c.attached, c.reply, c.failWith);
     FakeUserInterface ui;
-    NoWindows host;
+    NoPanelWindows host;
     CPan1Obj panel(host, "no-such-file.lbl", "Addr Unknown");
     panel.RecordCommanded(2, 1);
 

@@ -88,13 +88,6 @@ private:
     ViStatus m_status = VI_SUCCESS;
 };
 
-class NoWindows final : public PanelHost {
-public:
-    CRelayPanelWnd* CreateRelayPanelWnd(CPan1Obj&) override { return nullptr; }
-    CPanelWnd* CreateStatusPanelWnd(CStatObj&) override { return nullptr; }
-    void SetShownPanel(int, CPanel*) override {}
-};
-
 enum class Action { Close3, Reset, ReadRelays };
 enum class Before { Fresh, Mismatch3 };  // Mismatch3: relay 3 commanded closed, the card reported it open
 
@@ -124,7 +117,7 @@ TEST_P(SwitchServiceRules, CardCallsMessagesAndModel)
     const SwitchCase& c = GetParam();
     FakeUserInterface ui;
     ScriptedCard card(ui);
-    NoWindows host;
+    NoPanelWindows host;
     CPan1Obj panel(host, "no-such-file.lbl", "Addr Unknown");
     SwitchService service(card, ui, panel);
     if (c.before == Before::Mismatch3) {
