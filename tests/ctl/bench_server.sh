@@ -2,6 +2,7 @@
 # visa-bench-server on 127.0.0.1 with its state dump at <folder>/state.yaml,
 # sets server_pid and returns once it is ready (fails if it never is).
 # stop_bench_server stops it and waits, so the dump is written.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/ready_line.sh"
 server_pid=""
 bench_server() {
   local bin=$1 lib=$2 bench=$3 dir=$4
@@ -9,11 +10,7 @@ bench_server() {
     "$bin/visa-bench-server" --bench "$bench" --listen 127.0.0.1 --socket-port 0 \
     >"$dir/server.out" 2>"$dir/server.log" &
   server_pid=$!
-  for _ in $(seq 1 100); do
-    grep -q '^ready$' "$dir/server.out" 2>/dev/null && return 0
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_ready_line "$dir/server.out" "$server_pid" && return 0
   echo "the bench server did not get ready" >&2
   cat "$dir/server.log" >&2
   return 1

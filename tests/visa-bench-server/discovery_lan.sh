@@ -3,6 +3,7 @@
 # addresses. Before sourcing, set `hosts` (names), ART and BIN_DIR, and
 # SKIP; each host's address is ${addr[host]}, its namespace $(ns host).
 # Cleans up at exit: the processes it was given in `pids`, the namespaces.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/ready_line.sh"
 tag=$(( $$ % 200 + 20 ))
 NET="10.232.$tag"
 declare -A addr=()
@@ -67,10 +68,6 @@ start_host() {
 wait_ready() {
   local h
   for h in "$@"; do
-    for _ in $(seq 1 100); do
-      grep -q '^ready$' "$ART/$h.out" 2>/dev/null && break
-      sleep 0.1
-    done
-    grep -q '^ready$' "$ART/$h.out" || { echo "discovery: $h did not get ready" >&2; cat "$ART/$h.log" >&2; exit 1; }
+    wait_ready_line "$ART/$h.out" || { echo "discovery: $h did not get ready" >&2; cat "$ART/$h.log" >&2; exit 1; }
   done
 }

@@ -16,6 +16,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$ART"
 rm -f "$ART"/follow-*.png "$ART"/follow-*.txt
 source "$HERE/../e2e/lib.sh"
+source "$HERE/../support/ready_line.sh"
 RESOURCE="TCPIP0::127.0.0.1::gpib0,9::INSTR"
 INTERVAL_MS=1000
 server_pid=""
@@ -35,12 +36,7 @@ done
 "$BIN_DIR/visa-bench-server" --bench "$HERE/benches/gateway.yaml" --socket-port 0 \
   >"$ART/follow-server.out" 2>"$ART/follow-server.log" &
 server_pid=$!
-for _ in $(seq 1 100); do
-  grep -q '^ready$' "$ART/follow-server.out" 2>/dev/null && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q '^ready$' "$ART/follow-server.out" || { echo "follow e2e: the server did not get ready" >&2; cat "$ART/follow-server.log" >&2; exit 1; }
+wait_ready_line "$ART/follow-server.out" "$server_pid" || { echo "follow e2e: the server did not get ready" >&2; cat "$ART/follow-server.log" >&2; exit 1; }
 
 # The second client: one command per call, through our VISA library.
 client() {

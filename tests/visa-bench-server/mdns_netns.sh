@@ -57,12 +57,7 @@ with_avahi srv sh -c '
   wait $s
 ' sh "$BIN_DIR" "$HERE/benches/gateway.yaml" "${addr[srv]}" >"$ART/srv.out" 2>"$ART/srv.log" &
 pids+=($!)
-for _ in $(seq 1 100); do
-  grep -q '^ready$' "$ART/srv.out" 2>/dev/null && break
-  kill -0 "${pids[-1]}" 2>/dev/null || break
-  sleep 0.1
-done
-if ! grep -q '^ready$' "$ART/srv.out"; then
+if ! wait_ready_line "$ART/srv.out" "${pids[-1]}"; then
   wait "${pids[-1]}" && status=0 || status=$?
   [ "$status" = 77 ] && { echo "mdns: avahi-daemon cannot start in the test namespace; skipped"; exit $SKIP; }
   echo "mdns: the server did not get ready" >&2; cat "$ART/srv.log" >&2; exit 1

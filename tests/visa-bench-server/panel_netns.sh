@@ -17,6 +17,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$ART"
 rm -f "$ART"/*.png "$ART"/state.yaml "$ART"/*.pid
 source "$HERE/../e2e/lib.sh"
+source "$HERE/../support/ready_line.sh"
 
 # Names and addresses of this run's own, so runs side by side never meet.
 tag=$(( $$ % 200 + 20 ))
@@ -68,12 +69,7 @@ VISA_SIM_STATE="$ART/state.yaml" ip netns exec "$NS_SRV" unshare --mount --propa
   exec "$2/visa-bench-server" --bench "$3" --listen "$4"
 ' sh "$ART" "$BIN_DIR" "$HERE/benches/gateway.yaml" "$SRV_ADDR" >"$ART/server.out" 2>"$ART/server.log" &
 server_pid=$!
-for _ in $(seq 1 100); do
-  grep -q '^ready$' "$ART/server.out" 2>/dev/null && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if ! grep -q '^ready$' "$ART/server.out"; then
+if ! wait_ready_line "$ART/server.out" "$server_pid"; then
   echo "lan e2e: the server did not get ready" >&2
   cat "$ART/server.log" >&2
   exit 1
