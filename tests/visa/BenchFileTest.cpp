@@ -3,7 +3,7 @@
 // message and a failed resource manager, never a hang; a state dump that
 // cannot be written whole says why.
 #include "FreshLibrary.h"
-#include "TempDir.h"
+#include "ScratchDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,9 +96,9 @@ class BadBenchFile : public testing::TestWithParam<BadBenchCase> {};
 
 TEST_P(BadBenchFile, RefusedWithItsMessageInTime)
 {
-    TempDir dir;
+    ScratchDir dir;
     ASSERT_FALSE(dir.Path().empty());
-    const std::string path = GetParam().make(dir.Path());
+    const std::string path = GetParam().make(dir.Path().string());
     const ChildOutcome outcome =
         RunWithFreshLibrary({{"VISA_SIM_BENCH", path}}, OpenResourceManager, std::chrono::seconds(5));
     ASSERT_TRUE(outcome.finished) << "the library hung on " << path;
@@ -172,8 +172,8 @@ class UnwritableStateFile : public testing::TestWithParam<StateFileCase> {};
 
 TEST_P(UnwritableStateFile, SaysWhyOnStandardError)
 {
-    TempDir dir;
-    const std::string path = GetParam().make(dir.Path());
+    ScratchDir dir;
+    const std::string path = GetParam().make(dir.Path().string());
     const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_STATE", path}}, CloseOneRelay);
     ASSERT_TRUE(outcome.finished) << "the dump hung on " << path;
     EXPECT_EQ(outcome.exitCode, 0);
@@ -201,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StateFile, WrittenWholeSaysNothing)
 {
-    TempDir dir;
-    const std::string path = dir.Path() + "/state.yaml";
+    ScratchDir dir;
+    const std::string path = dir.Path().string() + "/state.yaml";
     const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_STATE", path}}, CloseOneRelay);
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.standardError, "");
@@ -219,9 +219,9 @@ std::string Contents(const std::string& path)
 
 TEST(StateFile, SymbolicLinkThereIsReplacedNeverWrittenThrough)
 {
-    TempDir dir;
-    const std::string target = dir.Path() + "/precious.txt";
-    const std::string path = dir.Path() + "/state.yaml";
+    ScratchDir dir;
+    const std::string target = dir.Path().string() + "/precious.txt";
+    const std::string path = dir.Path().string() + "/state.yaml";
     std::ofstream(target) << "precious\n";
     ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
     const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_STATE", path}}, CloseOneRelay);
@@ -236,8 +236,8 @@ TEST(StateFile, SymbolicLinkThereIsReplacedNeverWrittenThrough)
 
 TEST(StateFile, FailedWriteKeepsThePreviousFileAndSaysSo)
 {
-    TempDir dir;
-    const std::string path = dir.Path() + "/state.yaml";
+    ScratchDir dir;
+    const std::string path = dir.Path().string() + "/state.yaml";
     std::ofstream(path) << "previous\n";
     // Files of at most 16 bytes, as on a disk that is full.
     const ChildOutcome outcome = RunWithFreshLibrary({{"VISA_SIM_STATE", path}}, [](const VisaEntryPoints& api) {

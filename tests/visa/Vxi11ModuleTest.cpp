@@ -6,7 +6,7 @@
 // never a crash. Each case in a child with a copy of the library in a
 // folder of its own.
 #include "FreshLibrary.h"
-#include "TempDir.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -102,8 +102,8 @@ protected:
     // The library to load, in a folder laid out as the case says.
     std::string Lay()
     {
-        const std::string library = m_dir.Path() + "/libvisa.so.0";
-        const std::string module = m_dir.Path() + "/libvisa-vxi11.so";
+        const std::string library = m_dir.Path().string() + "/libvisa.so.0";
+        const std::string module = m_dir.Path().string() + "/libvisa-vxi11.so";
         const fs::path built = fs::canonical(CVS_LIB_DIR "/libvisa.so.0");
         switch (GetParam().module) {
         case Module::LinkToLibrary:
@@ -125,7 +125,7 @@ protected:
         return library;
     }
 
-    TempDir m_dir;
+    ScratchDir m_dir;
 };
 
 TEST_P(Vxi11Module, LoadedOnlyForVxi11AndItsFailureSaysWhy)
@@ -151,7 +151,7 @@ TEST_P(Vxi11Module, LoadedOnlyForVxi11AndItsFailureSaysWhy)
 TEST_P(Vxi11Module, DiscoveryReportsWhyItDidNotRun)
 {
     const ModuleCase& c = GetParam();
-    const std::string settings = m_dir.Path() + "/lan-resources.conf";
+    const std::string settings = m_dir.Path().string() + "/lan-resources.conf";
     std::ofstream(settings) << "discover on\ndiscover-time 50\ndiscover-broadcast off\ndiscover-mdns off\n";
     const ChildOutcome outcome =
         RunWithFreshLibrary({{"VISA_LAN_RESOURCES", settings}}, SearchWithDiscovery, std::chrono::seconds(10), Lay());
