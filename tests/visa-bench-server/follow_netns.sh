@@ -11,7 +11,7 @@
 set -euo pipefail
 BIN_DIR=$1
 LIB_DIR=$2
-ART=$3
+ART=$3/follow
 HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$ART"
 rm -f "$ART"/follow-*.png "$ART"/follow-*.txt

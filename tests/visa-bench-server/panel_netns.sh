@@ -12,7 +12,7 @@
 set -euo pipefail
 BIN_DIR=$1
 LIB_DIR=$2
-ART=$3
+ART=$3/panel
 HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$ART"
 rm -f "$ART"/*.png "$ART"/state.yaml "$ART"/*.pid
