@@ -53,6 +53,20 @@ start_xvfb() {
   exit $E2E_SKIP
 }
 
+# Waits until the X display answers from inside network namespace $1, where
+# a program is to run: there it reaches the server by its socket file, not
+# by the abstract socket the check in start_xvfb used. Fails after 10 s,
+# showing the socket folder.
+wait_display_in_netns() {
+  for _ in $(seq 1 100); do
+    ip netns exec "$1" xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "e2e: display $DISPLAY cannot be reached from namespace $1" >&2
+  ls -la /tmp/.X11-unix >&2 || true
+  return 1
+}
+
 start_program() {
   QT_QPA_PLATFORM=xcb LD_LIBRARY_PATH="$LIB_DIR" "$BIN_DIR/cvs7316" "$@" >"$ART/program.log" 2>&1 &
   prog_pid=$!

@@ -32,6 +32,7 @@ discover on
 discover-device * gpib0,9
 CONF
 start_xvfb
+wait_display_in_netns "$(ns panel)"
 QT_QPA_PLATFORM=xcb LD_LIBRARY_PATH="$LIB_DIR" VISA_LAN_RESOURCES="$ART/lan-resources" \
   ip netns exec "$(ns panel)" env -u VISA_SIM_BENCH -u VISA_LAN_DISCOVERY "$BIN_DIR/cvs7316" /d \
   >"$ART/program.log" 2>&1 &

@@ -93,6 +93,7 @@ resources: []
 lan: ["TCPIP0::$SRV_ADDR::gpib0,9::INSTR"]
 YAML
 start_xvfb
+wait_display_in_netns "$NS_PAN"
 QT_QPA_PLATFORM=xcb LD_LIBRARY_PATH="$LIB_DIR" VISA_SIM_BENCH="$ART/panel-bench.yaml" \
   ip netns exec "$NS_PAN" "$BIN_DIR/cvs7316" /d >"$ART/program.log" 2>&1 &
 prog_pid=$!
